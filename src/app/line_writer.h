@@ -1,0 +1,42 @@
+// Buffered writing of text lines (each ended by CR LF) into one output file.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/platform.h"
+
+namespace tavo {
+
+class LineWriter {
+ public:
+  explicit LineWriter(OutputFile& file) : file_(file) { buffer_.reserve(kFlushAt + 4096); }
+
+  void bytes(std::string_view text) {
+    buffer_.append(text);
+    if (buffer_.size() >= kFlushAt) flush();
+  }
+  void line(std::string_view text) {
+    buffer_.append(text);
+    buffer_.append("\r\n");
+    if (buffer_.size() >= kFlushAt) flush();
+  }
+  // Appends to the current line without ending it; end_line() finishes it.
+  void part(std::string_view text) { buffer_.append(text); }
+  void end_line() { line({}); }
+  // The unwritten text, for encoders that append to the current line in place.
+  std::string& pending() { return buffer_; }
+
+  // Writes what is buffered and commits the file; the first failure of any write wins.
+  Status finish();
+
+ private:
+  static constexpr size_t kFlushAt = 1 << 20;
+  void flush();
+
+  OutputFile& file_;
+  std::string buffer_;
+  Status status_;
+};
+
+}  // namespace tavo

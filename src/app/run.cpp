@@ -1,0 +1,70 @@
+// One run of the program: pick the folder, write the page and the thumbnail script, tell the user.
+#include "app/run.h"
+
+#include "app/line_writer.h"
+#include "discovery/picture_listing.h"
+#include "folders/dialog_title.h"
+#include "notify/notices.h"
+#include "page/gallery_page.h"
+#include "thumbs/thumbnail_script.h"
+
+namespace tavo {
+
+namespace {
+
+// Decides the target folder and leaves its listing in pictures. The start folders are tried in
+// order; when none holds pictures the user may pick one, and a cancelled dialog keeps the first.
+void find_target(Platform& platform, bool german, PictureListing& pictures) {
+  const std::vector<std::string> candidates = platform.start_folders();
+  for (const auto& folder : candidates) {
+    pictures.scan(platform, folder);
+    if (pictures.has_pictures()) return;
+  }
+  const auto chosen = platform.choose_folder(kFolderDialogTitle.pick(german));
+  const std::string target = chosen ? *chosen : (candidates.empty() ? std::string() : candidates.front());
+  if (target != pictures.folder()) pictures.scan(platform, target);
+}
+
+std::string file_in(const std::string& folder, std::string_view name) {
+  std::string path;
+  path.reserve(folder.size() + name.size());
+  path.append(folder).append(name);
+  return path;
+}
+
+template <typename WriteContent>
+Status write_file(Platform& platform, const std::string& path, bool reset_attributes, WriteContent write_content) {
+  CreatedFile created = platform.create(path, reset_attributes);
+  if (!created.file) return created.status;
+  LineWriter out(*created.file);
+  write_content(out);
+  return out.finish();
+}
+
+}  // namespace
+
+int run(Platform& platform) {
+  const bool german = platform.user_prefers_german();
+  PictureListing pictures;
+  find_target(platform, german, pictures);
+  if (!pictures.has_pictures()) {
+    platform.notify(Notice::no_pictures, no_pictures_text(german));
+    return kNoPictures;
+  }
+  const std::string& folder = pictures.folder();
+
+  const Status page = write_file(platform, file_in(folder, kGalleryPageName), true, [&](LineWriter& out) {
+    write_gallery_page(out, pictures, german, [&] { return platform.now(); });
+  });
+  if (!page.ok()) {
+    platform.notify(Notice::write_error, write_error_text(german, folder, page.error));
+    return kPageNotWritten;
+  }
+  // The page is complete and usable without the script, so a failure here is not reported.
+  write_file(platform, file_in(folder, kThumbnailScriptName), false, write_thumbnail_script);
+
+  platform.notify(Notice::completion, completion_text(german, folder));
+  return kDone;
+}
+
+}  // namespace tavo

@@ -1,0 +1,13 @@
+// One run of the program: pick the folder, write the page and the thumbnail script, tell the user.
+#pragma once
+
+#include "platform/platform.h"
+
+namespace tavo {
+
+// Exit codes of a run.
+enum ExitCode : int { kDone = 0, kNoPictures = 1, kPageNotWritten = 2 };
+
+int run(Platform& platform);
+
+}  // namespace tavo

@@ -1,0 +1,23 @@
+// The forms of a file name on the page: its source address and its display name.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tavo {
+
+// UTF-16 to UTF-8; unpaired surrogates are dropped, never replaced.
+std::string utf16_to_utf8(std::u16string_view units);
+
+// Appends the name as a relative URL: every byte except - . / 0-9 : A-Z _ a-z ~ becomes %XX.
+// Works on the raw bytes, so a name that is not valid UTF-8 still addresses its file.
+void append_source_address(std::string& out, std::string_view name);
+
+// Appends the name as UTF-8 text; each ill-formed sequence becomes one U+FFFD.
+void append_display_name(std::string& out, std::string_view name);
+
+// Length of the well-formed UTF-8 sequence at the start of text, or 0 when it is ill-formed;
+// max_subpart receives how many bytes a decoder replaces by one U+FFFD in that case.
+size_t utf8_sequence_length(std::string_view text, size_t& max_subpart);
+
+}  // namespace tavo

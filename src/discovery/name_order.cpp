@@ -1,0 +1,60 @@
+// The order of names within one picture pattern: that of an NTFS directory, on every system.
+#include "discovery/name_order.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "discovery/name_encoding.h"
+
+namespace tavo {
+
+namespace {
+
+struct UpcasePair {
+  char16_t unit, upper;
+};
+constexpr UpcasePair kUpcase[] = {
+#include "discovery/upcase_table.inc"
+};
+
+char32_t decode(std::string_view sequence) {
+  const auto byte = [&](size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(sequence[i])); };
+  switch (sequence.size()) {
+    case 1: return byte(0);
+    case 2: return ((byte(0) & 0x1F) << 6) | (byte(1) & 0x3F);
+    case 3: return ((byte(0) & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F);
+    default: return ((byte(0) & 0x07) << 18) | ((byte(1) & 0x3F) << 12) | ((byte(2) & 0x3F) << 6) | (byte(3) & 0x3F);
+  }
+}
+
+}  // namespace
+
+char16_t upcase_unit(char16_t unit) {
+  if (unit < 0x80) return (unit >= 'a' && unit <= 'z') ? static_cast<char16_t>(unit - 0x20) : unit;
+  const auto found = std::lower_bound(std::begin(kUpcase), std::end(kUpcase), unit,
+                                      [](const UpcasePair& pair, char16_t u) { return pair.unit < u; });
+  return (found != std::end(kUpcase) && found->unit == unit) ? found->upper : unit;
+}
+
+void append_order_key(std::u16string& out, std::string_view name) {
+  while (!name.empty()) {
+    size_t max_subpart;
+    const size_t length = utf8_sequence_length(name, max_subpart);
+    if (length == 0) {
+      out.push_back(static_cast<char16_t>(0xDC00 | static_cast<unsigned char>(name[0])));
+      name.remove_prefix(1);
+      continue;
+    }
+    const char32_t c = decode(name.substr(0, length));
+    name.remove_prefix(length);
+    if (c >= 0x10000) {
+      // Surrogate units are never upper-cased.
+      out.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
+      out.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+    } else {
+      out.push_back(upcase_unit(static_cast<char16_t>(c)));
+    }
+  }
+}
+
+}  // namespace tavo

@@ -1,0 +1,10 @@
+// The head of the gallery page: meta data, icon, title and the whole style sheet.
+#pragma once
+
+#include "app/line_writer.h"
+
+namespace tavo {
+
+void write_page_head(LineWriter& out, bool german, const LocalTime& now);
+
+}  // namespace tavo

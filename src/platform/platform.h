@@ -1,0 +1,69 @@
+// The seam between the generator and the operating system: everything a run needs from the OS.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavo {
+
+// A wall-clock reading, already in the zone the stamps are shown in.
+struct LocalTime {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0;
+};
+
+// One entry of a folder listing. On Windows the name is UTF-8 made from the UTF-16 name
+// (unpaired surrogates dropped); on POSIX it is the raw bytes, which need not be UTF-8.
+struct DirEntry {
+  std::string_view name;
+  bool is_directory = false;
+};
+
+// The outcome of an OS operation: empty error means success, otherwise the OS's own message.
+struct Status {
+  std::string error;
+  bool ok() const { return error.empty(); }
+};
+
+// A file being written. Bytes go to a temporary file beside the target; commit() closes it
+// and renames it over the target. Destroying an uncommitted file removes the temporary, so
+// the target is never left half-written.
+class OutputFile {
+ public:
+  virtual ~OutputFile() = default;
+  virtual Status write(std::string_view bytes) = 0;
+  virtual Status commit() = 0;
+};
+
+struct CreatedFile {
+  std::unique_ptr<OutputFile> file;  // null on failure
+  Status status;
+};
+
+enum class Notice { completion, no_pictures, write_error };
+
+// What the run needs from the operating system. One real implementation per OS, one fake for tests.
+// Folder paths handed over in either direction end with the platform's path separator.
+class Platform {
+ public:
+  virtual ~Platform() = default;
+  // Whether the user's regional format is German; asked once, at start.
+  virtual bool user_prefers_german() = 0;
+  // Folders to try, in order, before asking the user; the first is kept if the user cancels.
+  virtual std::vector<std::string> start_folders() = 0;
+  virtual LocalTime now() = 0;
+  // Lets the user pick a folder, starting at the user's picture folder; nullopt when cancelled
+  // or when the system has no folder dialog.
+  virtual std::optional<std::string> choose_folder(std::string_view title) = 0;
+  // Calls visit once for every entry of the folder, in any order.
+  virtual Status list(const std::string& folder, const std::function<void(const DirEntry&)>& visit) = 0;
+  // Starts writing a file; reset_attributes lets a read-only or hidden old file be replaced.
+  virtual CreatedFile create(const std::string& file, bool reset_attributes) = 0;
+  // Shows a notice and returns when the user dismissed it (or it closed itself).
+  virtual void notify(Notice kind, std::string_view text) = 0;
+};
+
+}  // namespace tavo

@@ -1,0 +1,28 @@
+// The POSIX implementation of the platform: readdir, rename, the terminal for notices.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace tavo {
+
+class PosixPlatform final : public Platform {
+ public:
+  // folder: the folder named on the command line, if any.
+  explicit PosixPlatform(std::optional<std::string> folder) : folder_(std::move(folder)) {}
+
+  bool user_prefers_german() override;
+  std::vector<std::string> start_folders() override;
+  LocalTime now() override;
+  std::optional<std::string> choose_folder(std::string_view title) override;
+  Status list(const std::string& folder, const std::function<void(const DirEntry&)>& visit) override;
+  CreatedFile create(const std::string& file, bool reset_attributes) override;
+  void notify(Notice kind, std::string_view text) override;
+
+ private:
+  std::optional<std::string> folder_;
+};
+
+}  // namespace tavo
