@@ -1,0 +1,80 @@
+// An in-memory platform for unit tests: folders fed with add_file, written files and notices recorded.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace tavo {
+
+class FakePlatform : public Platform {
+ public:
+  struct Shown {
+    Notice kind;
+    std::string text;
+  };
+
+  // What the run will see.
+  bool german = false;
+  std::vector<std::string> starts = {"C:\\Tools\\"};
+  LocalTime time{2024, 3, 5, 14, 7};
+  std::optional<std::string> dialog_answer;  // nullopt: the user cancels
+  std::set<std::string> unwritable;          // files whose writing fails
+  std::set<std::string> read_only;           // files that only an attribute reset lets us replace
+
+  // What the run did.
+  std::vector<std::string> dialog_titles;
+  std::vector<std::string> listed;
+  std::map<std::string, std::string> files;  // committed files by path
+  std::vector<Shown> notices;
+
+  void add_file(const std::string& folder, const std::string& name) { folders_[folder].push_back({name, false}); }
+  void add_directory(const std::string& folder, const std::string& name) { folders_[folder].push_back({name, true}); }
+
+  bool user_prefers_german() override { return german; }
+  std::vector<std::string> start_folders() override { return starts; }
+  LocalTime now() override { return time; }
+  std::optional<std::string> choose_folder(std::string_view title) override {
+    dialog_titles.emplace_back(title);
+    return dialog_answer;
+  }
+  Status list(const std::string& folder, const std::function<void(const DirEntry&)>& visit) override {
+    listed.push_back(folder);
+    const auto found = folders_.find(folder);
+    if (found == folders_.end()) return {"The system cannot find the path specified."};
+    for (const auto& [name, is_directory] : found->second) visit(DirEntry{name, is_directory});
+    return {};
+  }
+  CreatedFile create(const std::string& file, bool reset_attributes) override {
+    if (read_only.count(file) && !reset_attributes) return {nullptr, {"Access is denied."}};
+    return {std::make_unique<File>(*this, file), {}};
+  }
+  void notify(Notice kind, std::string_view text) override { notices.push_back({kind, std::string(text)}); }
+
+ private:
+  class File : public OutputFile {
+   public:
+    File(FakePlatform& owner, std::string path) : owner_(owner), path_(std::move(path)) {}
+    Status write(std::string_view bytes) override {
+      if (owner_.unwritable.count(path_)) return {"There is not enough space on the disk."};
+      bytes_.append(bytes);
+      return {};
+    }
+    Status commit() override {
+      owner_.files[path_] = bytes_;
+      return {};
+    }
+
+   private:
+    FakePlatform& owner_;
+    std::string path_, bytes_;
+  };
+
+  std::map<std::string, std::vector<std::pair<std::string, bool>>> folders_;
+};
+
+}  // namespace tavo
