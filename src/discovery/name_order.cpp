@@ -36,12 +36,22 @@ char16_t upcase_unit(char16_t unit) {
   return (found != std::end(kUpcase) && found->unit == unit) ? found->upper : unit;
 }
 
-void append_order_key(std::u16string& out, std::string_view name) {
+void append_order_key(std::string& out, std::string_view name) {
+  const auto push = [&out](char32_t unit) {
+    const char bytes[2] = {static_cast<char>(unit >> 8), static_cast<char>(unit & 0xFF)};
+    out.append(bytes, 2);
+  };
   while (!name.empty()) {
+    const char first = name[0];
+    if (static_cast<unsigned char>(first) < 0x80) {
+      push(static_cast<char16_t>(first >= 'a' && first <= 'z' ? first - 0x20 : first));
+      name.remove_prefix(1);
+      continue;
+    }
     size_t max_subpart;
     const size_t length = utf8_sequence_length(name, max_subpart);
     if (length == 0) {
-      out.push_back(static_cast<char16_t>(0xDC00 | static_cast<unsigned char>(name[0])));
+      push(0xDC00 | static_cast<unsigned char>(name[0]));
       name.remove_prefix(1);
       continue;
     }
@@ -49,10 +59,10 @@ void append_order_key(std::u16string& out, std::string_view name) {
     name.remove_prefix(length);
     if (c >= 0x10000) {
       // Surrogate units are never upper-cased.
-      out.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+      push(0xD800 + ((c - 0x10000) >> 10));
+      push(0xDC00 + ((c - 0x10000) & 0x3FF));
     } else {
-      out.push_back(upcase_unit(static_cast<char16_t>(c)));
+      push(upcase_unit(static_cast<char16_t>(c)));
     }
   }
 }

@@ -2,7 +2,6 @@
 #include "discovery/picture_listing.h"
 
 #include <algorithm>
-#include <tuple>
 
 #include "discovery/name_order.h"
 #include "discovery/picture_patterns.h"
@@ -32,19 +31,18 @@ void PictureListing::add(std::string_view name, size_t pattern) {
   picture.name_size = static_cast<uint32_t>(name.size());
   picture.key_at = static_cast<uint32_t>(keys_.size());
   names_.append(name);
+  keys_.push_back(static_cast<char>(pattern));
   append_order_key(keys_, name);
   picture.key_size = static_cast<uint32_t>(keys_.size() - picture.key_at);
-  picture.pattern = static_cast<uint8_t>(pattern);
   pictures_.push_back(picture);
 }
 
 void PictureListing::sort() {
-  const std::u16string_view keys(keys_);
-  const std::string_view names(names_);
+  const std::string_view keys(keys_), names(names_);
   std::sort(pictures_.begin(), pictures_.end(), [&](const Picture& a, const Picture& b) {
-    // Ties of the upper-cased key (names differing only in case) fall back to the names.
-    return std::make_tuple(a.pattern, keys.substr(a.key_at, a.key_size), names.substr(a.name_at, a.name_size)) <
-           std::make_tuple(b.pattern, keys.substr(b.key_at, b.key_size), names.substr(b.name_at, b.name_size));
+    const int by_key = keys.substr(a.key_at, a.key_size).compare(keys.substr(b.key_at, b.key_size));
+    // Names that differ only in letter case have equal keys; their own bytes decide.
+    return by_key != 0 ? by_key < 0 : names.substr(a.name_at, a.name_size) < names.substr(b.name_at, b.name_size);
   });
 }
 

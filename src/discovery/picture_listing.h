@@ -25,7 +25,6 @@ class PictureListing {
  private:
   struct Picture {
     uint32_t name_at, name_size, key_at, key_size;
-    uint8_t pattern;
   };
   void add(std::string_view name, size_t pattern);
   void sort();
@@ -33,7 +32,7 @@ class PictureListing {
   std::string folder_;
   bool has_pictures_ = false;
   std::string names_;      // all names, end to end
-  std::u16string keys_;    // all sort keys, end to end
+  std::string keys_;       // all sort keys, end to end, each led by its pattern
   std::vector<Picture> pictures_;
 };
 

@@ -1,0 +1,57 @@
+// Text written into the page's markup so that a browser shows it exactly as it is.
+#include "discovery/html_text.h"
+
+#include <algorithm>
+#include <array>
+
+namespace tavo {
+
+namespace {
+
+// The character references that a browser also decodes without a closing semicolon, as in
+// "&copy 2024" or "&notice". Every other reference needs its semicolon.
+constexpr std::array<std::string_view, 106> kNamesWithoutSemicolon = {
+    "AElig",  "AMP",    "Aacute", "Acirc",  "Agrave", "Aring",  "Atilde", "Auml",   "COPY",   "Ccedil", "ETH",
+    "Eacute", "Ecirc",  "Egrave", "Euml",   "GT",     "Iacute", "Icirc",  "Igrave", "Iuml",   "LT",     "Ntilde",
+    "Oacute", "Ocirc",  "Ograve", "Oslash", "Otilde", "Ouml",   "QUOT",   "REG",    "THORN",  "Uacute", "Ucirc",
+    "Ugrave", "Uuml",   "Yacute", "aacute", "acirc",  "acute",  "aelig",  "agrave", "amp",    "aring",  "atilde",
+    "auml",   "brvbar", "ccedil", "cedil",  "cent",   "copy",   "curren", "deg",    "divide", "eacute", "ecirc",
+    "egrave", "eth",    "euml",   "frac12", "frac14", "frac34", "gt",     "iacute", "icirc",  "iexcl",  "igrave",
+    "iquest", "iuml",   "laquo",  "lt",     "macr",   "micro",  "middot", "nbsp",   "not",    "ntilde", "oacute",
+    "ocirc",  "ograve", "ordf",   "ordm",   "oslash", "otilde", "ouml",   "para",   "plusmn", "pound",  "quot",
+    "raquo",  "reg",    "sect",   "shy",    "sup1",   "sup2",   "sup3",   "szlig",  "thorn",  "times",  "uacute",
+    "ucirc",  "ugrave", "uml",    "uuml",   "yacute", "yen",    "yuml",
+};
+
+bool is_ascii_alphanumeric(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// Whether a browser reads the ampersand at the start of text as the start of a character reference.
+bool starts_reference(std::string_view text) {
+  const std::string_view rest = text.substr(1);
+  if (rest.starts_with('#')) return true;
+  const size_t run = std::find_if_not(rest.begin(), rest.end(), is_ascii_alphanumeric) - rest.begin();
+  if (run == 0) return false;
+  // With a semicolon only known names count; treating every name as known costs an escape of
+  // something like "&foo;" that would have shown as it is, and spares the table of 2,000 names.
+  if (run < rest.size() && rest[run] == ';') return true;
+  return std::any_of(kNamesWithoutSemicolon.begin(), kNamesWithoutSemicolon.end(),
+                     [&](std::string_view name) { return rest.substr(0, run).starts_with(name); });
+}
+
+}  // namespace
+
+void append_html_text(std::string& out, std::string_view text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    switch (text[i]) {
+      case '<': out.append("&lt;"); break;
+      case '>': out.append("&gt;"); break;
+      case '"': out.append("&quot;"); break;
+      // A browser turns a CR into a line feed before it parses anything.
+      case '\r': out.append("&#13;"); break;
+      case '&': out.append(starts_reference(text.substr(i)) ? "&amp;" : "&"); break;
+      default: out.push_back(text[i]);
+    }
+  }
+}
+
+}  // namespace tavo

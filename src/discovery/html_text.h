@@ -1,0 +1,14 @@
+// Text written into the page's markup so that a browser shows it exactly as it is.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tavo {
+
+// Appends text for an HTML text node or a double-quoted attribute value. Only what a browser
+// would read as markup is escaped: < > " and CR, and an ampersand that would start a character
+// reference. Every other byte, a bare ampersand as in "R&D" included, is copied unchanged.
+void append_html_text(std::string& out, std::string_view text);
+
+}  // namespace tavo
