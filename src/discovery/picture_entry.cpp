@@ -1,6 +1,7 @@
 // The lines that show one picture on the page: a figure with the image and its caption.
 #include "discovery/picture_entry.h"
 
+#include "discovery/html_text.h"
 #include "discovery/name_encoding.h"
 
 namespace tavo {
@@ -13,7 +14,9 @@ void write_picture_entry(LineWriter& out, std::string_view name) {
   append_source_address(text, name);
   text.append("\" alt=\"");
   const size_t display_at = text.size();
-  append_display_name(text, name);
+  std::string display;
+  append_display_name(display, name);
+  append_html_text(text, display);
   const size_t display_size = text.size() - display_at;
   text.append("\">\r\n  <figcaption>");
   text.append(text, display_at, display_size);

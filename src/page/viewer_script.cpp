@@ -24,7 +24,9 @@ constexpr std::string_view kScriptLines[] = {
     R"~(  var innen=document.getElementById("zoom_innen");)~",
     R"~(  zoom.style.display="block";)~",
     R"~(  zoom.style.zIndex="9999";)~",
-    R"~(  innen.style.backgroundImage="url("+el.src.replace(/\_t.(?=[^_t.]*$)/,".")+")";   // großes Bild)~",
+    // The address is quoted: a folder such as "Fotos (2024)" or "Peter's" keeps its parentheses and
+    // apostrophe in the address, and unquoted they end the url() or make it invalid.
+    R"~(  innen.style.backgroundImage="url(\""+el.src.replace(/\_t.(?=[^_t.]*$)/,".").replace(/["\\]/g,"\\$&")+"\")";   // großes Bild)~",
     R"~(  innen.setAttribute("title",el.nextElementSibling.textContent);)~",
     "",
     R"~(  // Grau wegen SVG-Transparenz!)~",
@@ -182,7 +184,8 @@ constexpr std::string_view kScriptLines[] = {
     R"~(      } else if (e.key=="Enter" && (e.shiftKey || e.ctrlKey)) {info(this))~",
     R"~(      } else if (e.key=="Enter") {zeig(this))~",
     R"~(      } else if (e.key=="Escape" || e.key=="Tab") {)~",
-    R"~(        zeig_zu();document.getElementById("search").value="";document.getElementById("search").focus();)~",
+    // Tab's own move of the focus is cancelled, or it would go on from the search box to the button.
+    R"~(        e.preventDefault();zeig_zu();document.getElementById("search").value="";document.getElementById("search").focus();)~",
     R"~(      })~",
     R"~(     })~",
     R"~(    );)~",
@@ -197,13 +200,24 @@ constexpr std::string_view kScriptLines[] = {
     R"~(  createIndex();)~",
     R"~(});)~",
     "",
-    R"~(var flashState=0;)~",
+    // The blink sets --color on the element that holds the selection, not on the root: a change at
+    // the root restyles every element of the page, which on a page of thousands of pictures keeps a
+    // core busy and makes keys slow. Without a selection nothing is touched.
+    R"~(var flashState=0,flashHolder=null;)~",
     R"~(function flashSelection(){)~",
+    R"~(  var sel=window.getSelection(),holder=null;)~",
+    R"~(  if (sel.rangeCount>0 && !sel.isCollapsed) {)~",
+    R"~(    holder=sel.getRangeAt(0).commonAncestorContainer;)~",
+    R"~(    if (holder.nodeType!=1) holder=holder.parentElement||document.documentElement;)~",
+    R"~(  })~",
+    R"~(  if (flashHolder && flashHolder!=holder) flashHolder.style.removeProperty("--color");)~",
+    R"~(  flashHolder=holder;)~",
+    R"~(  if (!holder) return;)~",
     R"~(  if (flashState==0) {)~",
-    R"~(    document.documentElement.style.setProperty("--color","#ff0");)~",
+    R"~(    holder.style.setProperty("--color","#ff0");)~",
     R"~(    flashState=1;)~",
     R"~(  } else {)~",
-    R"~(    document.documentElement.style.setProperty("--color","transparent");)~",
+    R"~(    holder.style.setProperty("--color","transparent");)~",
     R"~(    flashState=0;)~",
     R"~(  })~",
     R"~(})~",
