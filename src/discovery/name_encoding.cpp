@@ -60,14 +60,17 @@ std::string utf16_to_utf8(std::u16string_view units) {
 
 void append_source_address(std::string& out, std::string_view name) {
   static constexpr char kHex[] = "0123456789ABCDEF";
-  for (const char c : name) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (kUnescaped[byte]) {
-      out.push_back(c);
-    } else {
-      const char escape[3] = {'%', kHex[byte >> 4], kHex[byte & 0xF]};
-      out.append(escape, 3);
-    }
+  while (!name.empty()) {
+    // Runs of bytes that stand for themselves are copied whole.
+    size_t plain = 0;
+    while (plain < name.size() && kUnescaped[static_cast<unsigned char>(name[plain])]) ++plain;
+    out.append(name.substr(0, plain));
+    name.remove_prefix(plain);
+    if (name.empty()) break;
+    const auto byte = static_cast<unsigned char>(name[0]);
+    const char escape[3] = {'%', kHex[byte >> 4], kHex[byte & 0xF]};
+    out.append(escape, 3);
+    name.remove_prefix(1);
   }
 }
 

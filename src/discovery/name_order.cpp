@@ -37,9 +37,13 @@ char16_t upcase_unit(char16_t unit) {
 }
 
 void append_order_key(std::string& out, std::string_view name) {
-  const auto push = [&out](char32_t unit) {
-    const char bytes[2] = {static_cast<char>(unit >> 8), static_cast<char>(unit & 0xFF)};
-    out.append(bytes, 2);
+  // A name has at most one UTF-16 unit per byte; write in place and trim at the end.
+  const size_t start = out.size();
+  out.resize(start + 2 * name.size());
+  char* at = out.data() + start;
+  const auto push = [&at](char32_t unit) {
+    *at++ = static_cast<char>(unit >> 8);
+    *at++ = static_cast<char>(unit & 0xFF);
   };
   while (!name.empty()) {
     const char first = name[0];
@@ -65,6 +69,7 @@ void append_order_key(std::string& out, std::string_view name) {
       push(upcase_unit(static_cast<char16_t>(c)));
     }
   }
+  out.resize(static_cast<size_t>(at - out.data()));
 }
 
 }  // namespace tavo

@@ -24,6 +24,7 @@ class PictureListing {
 
  private:
   struct Picture {
+    uint64_t key_prefix;  // the key's first eight bytes, high first: most comparisons end here
     uint32_t name_at, name_size, key_at, key_size;
   };
   void add(std::string_view name, size_t pattern);
