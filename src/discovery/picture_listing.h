@@ -20,7 +20,9 @@ class PictureListing {
   bool has_pictures() const { return has_pictures_; }
   // The pictures the page lists: pattern order first, then the order of an NTFS directory.
   size_t size() const { return pictures_.size(); }
-  std::string_view name(size_t i) const { return std::string_view(names_).substr(pictures_[i].name_at, pictures_[i].name_size); }
+  std::string_view name(size_t i) const {
+    return std::string_view(names_).substr(pictures_[i].name_at, pictures_[i].name_size);
+  }
 
  private:
   struct Picture {
@@ -32,8 +34,8 @@ class PictureListing {
 
   std::string folder_;
   bool has_pictures_ = false;
-  std::string names_;      // all names, end to end
-  std::string keys_;       // all sort keys, end to end, each led by its pattern
+  std::string names_;  // all names, end to end
+  std::string keys_;   // all sort keys, end to end, each led by its pattern
   std::vector<Picture> pictures_;
 };
 

@@ -61,9 +61,9 @@ TEST(NameEncoding, BytesThatAreNotUtf8KeepTheirAddressAndShowAsReplacementCharac
   };
   const Case cases[] = {
       {"bad\xFF.jpg", "bad\xEF\xBF\xBD.jpg"},
-      {"\xC3(.png", "\xEF\xBF\xBD(.png"},                           // a lead byte without its continuation
-      {"\xE2\x82.png", "\xEF\xBF\xBD.png"},                          // a cut sequence is one replacement
-      {"\xC0\xAF.png", "\xEF\xBF\xBD\xEF\xBF\xBD.png"},              // overlong forms are two
+      {"\xC3(.png", "\xEF\xBF\xBD(.png"},                                // a lead byte without its continuation
+      {"\xE2\x82.png", "\xEF\xBF\xBD.png"},                              // a cut sequence is one replacement
+      {"\xC0\xAF.png", "\xEF\xBF\xBD\xEF\xBF\xBD.png"},                  // overlong forms are two
       {"\xED\xA0\x80.png", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD.png"},  // an encoded surrogate
       {"\xF4\x90\x80\x80.png", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD.png"},  // above U+10FFFF
   };

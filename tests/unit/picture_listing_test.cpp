@@ -27,9 +27,9 @@ TEST(PicturePatterns, ExtensionDecidesInAnyLetterCase) {
     const char* name;
     std::optional<size_t> pattern;
   };
-  const Case cases[] = {{"PHOTO.JPG", 0}, {"a.Jpeg", 1}, {"b.jfif", 2}, {"c.svg", 3}, {"d.png", 4}, {"e.GIF", 5},
-                        {"f.webp", 6},    {"g.ico", 7},  {".jpg", 0},   {"x.tar.png", 4}, {"a.jpgx", {}},
-                        {"jpg", {}},      {"a.jpg.txt", {}}, {"a.", {}}};
+  const Case cases[] = {{"PHOTO.JPG", 0}, {"a.Jpeg", 1}, {"b.jfif", 2},     {"c.svg", 3}, {"d.png", 4},
+                        {"e.GIF", 5},     {"f.webp", 6}, {"g.ico", 7},      {".jpg", 0},  {"x.tar.png", 4},
+                        {"a.jpgx", {}},   {"jpg", {}},   {"a.jpg.txt", {}}, {"a.", {}}};
   for (const auto& c : cases) EXPECT_EQ(picture_pattern(c.name), c.pattern) << c.name;
 }
 
@@ -45,9 +45,10 @@ TEST(PictureListing, PatternOrderFirstThenCaseBlindUnitOrder) {
               ElementsAreArray({"a.jpg", "v.jpeg", "w.jfif", "b.svg", "c.png", "x.gif", "y.webp", "z.ico"}));
   // Letters sort as capitals, so "a" comes before "[" and "_"; names equal but for case keep
   // a fixed order; letters outside ASCII come after ASCII, by their capital forms.
-  EXPECT_THAT(page_order({"_x.jpg", "b.JPG", "[.jpg", "\xC3\xA9.jpg", "B.jpg", "a.jpg", "Z.jpg", "\xC3\x89t\xC3\xA9.jpg"}),
-              ElementsAreArray({"a.jpg", "B.jpg", "b.JPG", "Z.jpg", "[.jpg", "_x.jpg", "\xC3\xA9.jpg",
-                                "\xC3\x89t\xC3\xA9.jpg"}));
+  EXPECT_THAT(
+      page_order({"_x.jpg", "b.JPG", "[.jpg", "\xC3\xA9.jpg", "B.jpg", "a.jpg", "Z.jpg", "\xC3\x89t\xC3\xA9.jpg"}),
+      ElementsAreArray(
+          {"a.jpg", "B.jpg", "b.JPG", "Z.jpg", "[.jpg", "_x.jpg", "\xC3\xA9.jpg", "\xC3\x89t\xC3\xA9.jpg"}));
 }
 
 TEST(PictureListing, DirectoriesAndThumbnailsAreNotListedButThumbnailsCountAsPictures) {

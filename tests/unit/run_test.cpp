@@ -53,8 +53,9 @@ TEST(Run, AFolderWithoutPicturesAsksForOneInTheUsersLanguage) {
     EXPECT_THAT(platform.dialog_titles[0], HasSubstr(german ? "Quellordner" : "Select the source folder"));
     EXPECT_EQ(entries_in(platform.files.at(kChosenPage)), 1u);
     EXPECT_EQ(platform.files.count(kOwnPage), 0u);
-    EXPECT_THAT(platform.notices.at(0).text, HasSubstr(german ? "D:\\Fotos\\\u00AB!pictures.html\u00BB wurde erstellt."
-                                                              : "D:\\Fotos\\\u00AB!pictures.html\u00BB has been generated."));
+    EXPECT_THAT(platform.notices.at(0).text,
+                HasSubstr(german ? "D:\\Fotos\\\u00AB!pictures.html\u00BB wurde erstellt."
+                                 : "D:\\Fotos\\\u00AB!pictures.html\u00BB has been generated."));
   }
 }
 

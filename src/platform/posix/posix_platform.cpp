@@ -92,7 +92,8 @@ bool PosixPlatform::user_prefers_german() {
     const char* value = std::getenv(name);
     if (!value || !*value) continue;
     const std::string_view locale(value);
-    return locale.substr(0, 2) == "de" && (locale.size() == 2 || locale[2] == '_' || locale[2] == '.' || locale[2] == '@');
+    return locale.substr(0, 2) == "de" &&
+           (locale.size() == 2 || locale[2] == '_' || locale[2] == '.' || locale[2] == '@');
   }
   return false;
 }
@@ -146,7 +147,8 @@ Status PosixPlatform::list(const std::string& folder, const std::function<void(c
 CreatedFile PosixPlatform::create(const std::string& file, bool reset_attributes) {
   // Without the reset, a write-protected old file is left alone, as on Windows.
   struct stat info;
-  if (!reset_attributes && stat(file.c_str(), &info) == 0 && !(info.st_mode & S_IWUSR)) return {nullptr, os_error(EACCES)};
+  if (!reset_attributes && stat(file.c_str(), &info) == 0 && !(info.st_mode & S_IWUSR))
+    return {nullptr, os_error(EACCES)};
 
   const size_t name_at = file.rfind('/') + 1;  // 0 for a bare name
   std::string temporary = file.substr(0, name_at) + "." + file.substr(name_at) + ".XXXXXX";
