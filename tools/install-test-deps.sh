@@ -6,6 +6,8 @@ cd "$(dirname "$0")/.."
 packages=(
   cmake ninja-build g++ googletest            # native build and unit tests
   imagemagick webp hyperfine tree             # test pictures, benchmarks
+  chromium nodejs fonts-dejavu-core           # the gallery page in a browser (tests/browser, bench/page_speed)
+  fonts-noto-color-emoji                      # the search button's magnifier in tools/screenshots.sh
 )
 if [ "$(id -u)" = 0 ]; then
   apt-get update -qq
@@ -13,3 +15,7 @@ if [ "$(id -u)" = 0 ]; then
 else
   echo "not root: skipping apt-get install of: ${packages[*]}" >&2
 fi
+
+# The browser tests' npm packages, exactly as locked. playwright-core drives Debian's Chromium and
+# never downloads a browser of its own.
+PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --prefix tests/browser --no-audit --no-fund --loglevel=error

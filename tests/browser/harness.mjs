@@ -1,0 +1,103 @@
+// Shared helpers of the browser tests: tiny pictures, a page made by the Linux program, and Chromium.
+import { execFileSync } from 'node:child_process';
+import { copyFileSync, mkdirSync, mkdtempSync, renameSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { chromium } from 'playwright-core';
+
+// The flags keep Chromium off the network, which this machine does not have, and out of first-run work.
+export const chromiumFlags = [
+  '--headless', '--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+  '--disable-component-update', '--disable-sync',
+];
+
+const tavo = process.env.TAVO_BIN;
+if (!tavo) throw new Error('TAVO_BIN must name the Linux program (CTest sets it)');
+
+export function tempFolder(prefix = 'tavo-browser-') {
+  return mkdtempSync(join(tmpdir(), prefix));
+}
+
+// ImageMagick's own program, by its full path, so that no wrapper of the same name comes first on PATH.
+const convert = '/usr/bin/convert';
+
+const svg = (color) =>
+  `<svg xmlns="http://www.w3.org/2000/svg" width="8" height="6"><rect width="8" height="6" fill="${color}"/></svg>\n`;
+
+// Writes one picture of 8 x 6 pixels in one colour; its type follows the name's extension.
+// A thumbnail is 4 x 3 pixels, so a test can tell by the width which of the two a browser shows.
+export function makePicture(folder, name, { color = 'red', thumbnail = false } = {}) {
+  const file = join(folder, name);
+  if (name.endsWith('.svg')) writeFileSync(file, svg(color));
+  else execFileSync(convert, ['-size', '8x6', `xc:${color}`, `${extension(name)}:${file}`]);
+  if (thumbnail) execFileSync(convert, ['-size', '4x3', `xc:${color}`, `${extension(name)}:${thumbnailName(file)}`]);
+  return file;
+}
+
+// Fills a folder with copies of one small JPEG under each name, which is quicker than a converter call each.
+export function makeCopies(folder, names) {
+  const model = join(folder, '.model.jpg');
+  execFileSync(convert, ['-size', '8x6', 'xc:steelblue', model]);
+  for (const name of names) copyFileSync(model, join(folder, name));
+  rmSync(model);
+}
+
+const extension = (name) => {
+  const ext = name.slice(name.lastIndexOf('.') + 1).toLowerCase();
+  return { jpeg: 'jpg', jfif: 'jpg' }[ext] ?? ext;
+};
+const thumbnailName = (file) => file.replace(/\.(?=[^.]*$)/, '_t.');
+
+// Runs the Linux program on the folder and returns the page's address. With as, the page is
+// renamed, so that pages in both languages can stand in one folder.
+export function makePage(folder, { german = false, as = null } = {}) {
+  const env = { ...process.env, SOURCE_DATE_EPOCH: '1709647620', LANG: german ? 'de_DE.UTF-8' : 'C.UTF-8' };
+  delete env.LC_ALL;
+  delete env.LC_MESSAGES;
+  execFileSync(tavo, [folder], { env, stdio: 'ignore' });
+  let page = join(folder, '!pictures.html');
+  if (as) renameSync(page, (page = join(folder, as)));
+  return pathToFileURL(page).href;
+}
+
+// One browser for a test file, with a fresh profile that is removed again by close().
+export async function launch() {
+  const profile = tempFolder('tavo-profile-');
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: '/usr/bin/chromium',
+    headless: true,
+    args: chromiumFlags,
+    viewport: { width: 1000, height: 700 },
+  });
+  return {
+    context,
+    async close() {
+      await context.close();
+      rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+// Opens a page and records its alerts (answered at once) and script errors. Resolves once the
+// load handler has run and, unless told that some cannot, every picture has loaded.
+export async function openPage(context, address, { allLoad = true } = {}) {
+  const page = await context.newPage();
+  const alerts = [];
+  const errors = [];
+  page.on('dialog', (dialog) => {
+    alerts.push(dialog.message());
+    dialog.accept();
+  });
+  page.on('pageerror', (error) => errors.push(error));
+  await page.goto(address);
+  await page.waitForFunction(() => document.getElementById('menge').textContent !== '');
+  if (allLoad) await page.waitForFunction(() => [...document.images].every((img) => img.complete && img.naturalWidth > 0));
+  return { page, alerts, errors };
+}
+
+export function removeFolder(folder) {
+  rmSync(folder, { recursive: true, force: true });
+}
+
+export { mkdirSync, join };
