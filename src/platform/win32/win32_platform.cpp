@@ -1,0 +1,143 @@
+// The Win32 implementation of the platform: language, own folder, clock, folder listing and output files.
+#include "platform/win32/win32_platform.h"
+
+#include <cstdlib>
+
+#include "app/paths.h"
+#include "discovery/name_encoding.h"
+#include "page/stamps.h"
+#include "platform/win32/win32_support.h"
+#include "platform/win32/win32_text.h"
+
+namespace tavo {
+
+namespace {
+
+// The full path of the running program. The buffer grows until the path fits, since
+// GetModuleFileNameW silently cuts a longer path to the buffer.
+std::wstring module_path() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return {};
+    if (length < path.size()) {
+      path.resize(length);
+      return path;
+    }
+    path.resize(path.size() * 2);
+  }
+}
+
+// Writes to a temporary file beside the target and moves it over the target on commit.
+class Win32OutputFile final : public OutputFile {
+ public:
+  Win32OutputFile(HANDLE file, std::wstring temporary, std::wstring target, bool reset_attributes)
+      : file_(file),
+        temporary_(std::move(temporary)),
+        target_(std::move(target)),
+        reset_attributes_(reset_attributes) {}
+  ~Win32OutputFile() override {
+    file_.reset();
+    if (!committed_) DeleteFileW(temporary_.c_str());
+  }
+
+  Status write(std::string_view bytes) override {
+    while (!bytes.empty()) {
+      const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1u << 30));
+      DWORD written = 0;
+      if (!WriteFile(file_.get(), bytes.data(), chunk, &written, nullptr)) return system_error(GetLastError());
+      bytes.remove_prefix(written);
+    }
+    return {};
+  }
+
+  Status commit() override {
+    if (!file_.reset()) return system_error(GetLastError());
+    // The old file loses a read-only or hidden attribute only now, when its replacement is complete,
+    // and gets it back if the replacement fails after all.
+    const DWORD old_attributes = reset_attributes_ ? GetFileAttributesW(target_.c_str()) : INVALID_FILE_ATTRIBUTES;
+    if (old_attributes != INVALID_FILE_ATTRIBUTES) SetFileAttributesW(target_.c_str(), FILE_ATTRIBUTE_NORMAL);
+    if (!MoveFileExW(temporary_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+      const DWORD error = GetLastError();
+      if (old_attributes != INVALID_FILE_ATTRIBUTES) SetFileAttributesW(target_.c_str(), old_attributes);
+      return system_error(error);
+    }
+    committed_ = true;
+    return {};
+  }
+
+ private:
+  FileHandle file_;
+  std::wstring temporary_, target_;
+  bool reset_attributes_;
+  bool committed_ = false;
+};
+
+}  // namespace
+
+bool Win32Platform::user_prefers_german() {
+  // The user's default language follows the regional format, not the display language.
+  return PRIMARYLANGID(GetUserDefaultLangID()) == LANG_GERMAN;
+}
+
+std::vector<std::string> Win32Platform::start_folders() {
+  const std::string path = to_utf8(module_path());
+  if (path.empty()) return {};
+  return {with_trailing_separator(directory_part(path, '\\'), '\\')};
+}
+
+LocalTime Win32Platform::now() {
+  // Reproducible pages: SOURCE_DATE_EPOCH fixes both stamps, in UTC, as on the other platforms.
+  if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch && *epoch) {
+    char* end = nullptr;
+    const long long seconds = std::strtoll(epoch, &end, 10);
+    if (*end == '\0') return utc_time_of(seconds);
+  }
+  SYSTEMTIME local;
+  GetLocalTime(&local);
+  return {local.wYear, local.wMonth, local.wDay, local.wHour, local.wMinute};
+}
+
+Status Win32Platform::list(const std::string& folder, const std::function<void(const DirEntry&)>& visit) {
+  const std::wstring pattern = file_system_path(with_trailing_separator(folder, '\\')) + L'*';
+  WIN32_FIND_DATAW found;
+  FindHandle find(FindFirstFileW(pattern.c_str(), &found));
+  if (!find) {
+    // Only a drive root can be without entries: other folders always list "." and "..".
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND ? Status{} : system_error(error);
+  }
+  std::u16string name;
+  do {
+    name.assign(found.cFileName, found.cFileName + wcsnlen(found.cFileName, MAX_PATH));
+    const std::string utf8 = utf16_to_utf8(name);
+    visit(DirEntry{utf8, (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
+  } while (FindNextFileW(find.get(), &found));
+  const DWORD error = GetLastError();
+  return error == ERROR_NO_MORE_FILES ? Status{} : system_error(error);
+}
+
+CreatedFile Win32Platform::create(const std::string& file, bool reset_attributes) {
+  std::wstring target = file_system_path(file);
+  // Without the reset a read-only, hidden or system file stays as it is, as CREATE_ALWAYS would
+  // refuse to overwrite it; MoveFileExW alone would replace a hidden one.
+  const DWORD attributes = GetFileAttributesW(target.c_str());
+  if (!reset_attributes && attributes != INVALID_FILE_ATTRIBUTES &&
+      (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM))) {
+    return {nullptr, system_error(ERROR_ACCESS_DENIED)};
+  }
+  // A fresh name beside the target: same folder, so the final move is a rename on one volume.
+  const std::wstring stem = target + L"." + std::to_wstring(GetCurrentProcessId()) + L".";
+  for (int attempt = 0;; ++attempt) {
+    std::wstring temporary = stem + std::to_wstring(attempt) + L".tmp";
+    const HANDLE handle =
+        CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+      return {std::make_unique<Win32OutputFile>(handle, std::move(temporary), std::move(target), reset_attributes), {}};
+    }
+    const DWORD error = GetLastError();
+    if (error != ERROR_FILE_EXISTS || attempt == 99) return {nullptr, system_error(error)};
+  }
+}
+
+}  // namespace tavo

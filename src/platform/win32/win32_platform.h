@@ -1,0 +1,19 @@
+// The Win32 implementation of the platform: W functions throughout, UTF-16 only inside this folder.
+#pragma once
+
+#include "platform/platform.h"
+
+namespace tavo {
+
+class Win32Platform final : public Platform {
+ public:
+  bool user_prefers_german() override;
+  std::vector<std::string> start_folders() override;
+  LocalTime now() override;
+  std::optional<std::string> choose_folder(std::string_view title) override;  // win32_folder_dialog.cpp
+  Status list(const std::string& folder, const std::function<void(const DirEntry&)>& visit) override;
+  CreatedFile create(const std::string& file, bool reset_attributes) override;
+  void notify(Notice kind, std::string_view text) override;  // win32_notices.cpp
+};
+
+}  // namespace tavo

@@ -1,0 +1,104 @@
+// Text rules of the Windows platform: the core's UTF-8 against the UTF-16 of the W functions, and the
+// extended-length form of paths.
+#include "platform/win32/win32_text.h"
+
+#include "discovery/name_encoding.h"
+
+namespace tavo {
+
+namespace {
+
+bool is_high_surrogate(unsigned unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool is_low_surrogate(unsigned unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+bool is_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+void append_utf8(std::string& out, unsigned code_point) {
+  if (code_point < 0x80) {
+    out.push_back(static_cast<char>(code_point));
+  } else if (code_point < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (code_point >> 6)));
+    out.push_back(static_cast<char>(0x80 | (code_point & 0x3F)));
+  } else if (code_point < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (code_point >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((code_point >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (code_point & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (code_point >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((code_point >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((code_point >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (code_point & 0x3F)));
+  }
+}
+
+void append_utf16(std::wstring& out, unsigned code_point) {
+  if (code_point < 0x10000) {
+    out.push_back(static_cast<wchar_t>(code_point));
+  } else {
+    code_point -= 0x10000;
+    out.push_back(static_cast<wchar_t>(0xD800 + (code_point >> 10)));
+    out.push_back(static_cast<wchar_t>(0xDC00 + (code_point & 0x3FF)));
+  }
+}
+
+}  // namespace
+
+std::string to_utf8(std::wstring_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const unsigned unit = static_cast<char16_t>(text[i]);
+    if (is_high_surrogate(unit) && i + 1 < text.size() && is_low_surrogate(static_cast<char16_t>(text[i + 1]))) {
+      const unsigned low = static_cast<char16_t>(text[++i]);
+      append_utf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+    } else {
+      append_utf8(out, unit);  // a lone surrogate is written like any other unit below 0x10000
+    }
+  }
+  return out;
+}
+
+std::wstring to_wide(std::string_view text) {
+  std::wstring out;
+  out.reserve(text.size());
+  size_t i = 0;
+  while (i < text.size()) {
+    const auto byte = [&](size_t at) { return static_cast<unsigned char>(text[at]); };
+    // ED A0..BF xx is a surrogate in the generalized form that to_utf8 writes for unpaired ones.
+    if (byte(i) == 0xED && i + 2 < text.size() && byte(i + 1) >= 0xA0 && byte(i + 1) <= 0xBF &&
+        is_continuation(byte(i + 2))) {
+      out.push_back(static_cast<wchar_t>(0xD000 | ((byte(i + 1) & 0x3F) << 6) | (byte(i + 2) & 0x3F)));
+      i += 3;
+      continue;
+    }
+    size_t bad_length = 1;
+    const size_t length = utf8_sequence_length(text.substr(i), bad_length);
+    if (length == 0) {
+      out.push_back(L'\uFFFD');
+      i += bad_length;
+      continue;
+    }
+    unsigned code_point = length == 1 ? byte(i) : byte(i) & (0x7F >> length);
+    for (size_t k = 1; k < length; ++k) code_point = (code_point << 6) | (byte(i + k) & 0x3F);
+    append_utf16(out, code_point);
+    i += length;
+  }
+  return out;
+}
+
+std::wstring box_text(std::string_view text) {
+  std::wstring out = to_wide(text);
+  for (auto& unit : out) {
+    if (unit == L'\n') unit = L'\r';
+  }
+  return out;
+}
+
+std::wstring extended_length_path(std::wstring path) {
+  if (path.starts_with(L"\\\\?\\") || path.starts_with(L"\\\\.\\")) return path;
+  if (path.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + path.substr(2);
+  const bool drive_path = path.size() >= 3 && path[1] == L':' && path[2] == L'\\' &&
+                          ((path[0] >= L'A' && path[0] <= L'Z') || (path[0] >= L'a' && path[0] <= L'z'));
+  return drive_path ? L"\\\\?\\" + path : path;
+}
+
+}  // namespace tavo
