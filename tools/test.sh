@@ -5,4 +5,9 @@ cd "$(dirname "$0")/.."
 tools/install-test-deps.sh
 cmake --preset linux >/dev/null
 cmake --build --preset linux
+# The Windows programs: the 64-bit one runs under Wine in the suite, the 32-bit release is inspected.
+for preset in win64 win32; do
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset"
+done
 ctest --preset linux "$@"

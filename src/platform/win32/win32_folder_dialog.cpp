@@ -4,6 +4,7 @@
 // windows.h first: the shell header needs its types.
 #include <shlobj.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "folders/folder_dialog.h"

@@ -1,6 +1,7 @@
 // The Win32 implementation of the platform: language, own folder, clock, folder listing and output files.
 #include "platform/win32/win32_platform.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "app/paths.h"

@@ -1,0 +1,124 @@
+# Shared steps of the Wine tests, sourced by wine_prefix.sh and wine_case.sh: the Wine environment, a
+# virtual display, Tavo.exe started in the background and its windows found and answered with xdotool.
+# shellcheck shell=bash disable=SC2034  # TAVO_EXIT and WINDOW are this file's results for its callers
+
+WINE_LOADER=/usr/lib/wine/wine64
+WINESERVER=/usr/lib/wine/wineserver
+SKIP_CODE=77  # CTest's SKIP_RETURN_CODE for these tests
+
+fail() {
+  echo "FAIL: $*" >&2
+  # A picture of the screen says most about a window that did not come or did not go.
+  if [ -n "${DISPLAY:-}" ] && [ -n "${FAILURE_SHOT:-}" ] && command -v import >/dev/null; then
+    import -display "$DISPLAY" -window root "$FAILURE_SHOT" 2>/dev/null && echo "screen: $FAILURE_SHOT" >&2
+  fi
+  if [ -s "${WORK:-}/run/tavo.log" ]; then sed 's/^/wine: /' "$WORK/run/tavo.log" >&2; fi
+  exit 1
+}
+
+# Ends the test as skipped when this machine cannot run Wine in a virtual display at all.
+skip_without_wine() {
+  local tool
+  for tool in "$WINE_LOADER" "$WINESERVER" Xvfb xdotool; do
+    if ! command -v "$tool" >/dev/null; then
+      echo "SKIP: $tool is missing, so Tavo.exe cannot run on this machine (tools/install-test-deps.sh installs it)" >&2
+      exit "$SKIP_CODE"
+    fi
+  done
+}
+
+# The environment of every Wine call: a prefix of this test and a home that is no user's. Without the
+# override Wine's first start waits for a download of its .NET and HTML engines.
+wine_env() {  # prefix home
+  export WINEPREFIX=$1 HOME=$2 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  # English and UTF-8 unless a case asks for another regional format.
+  export LANG=C.UTF-8 LC_ALL=C.UTF-8
+  unset WINEARCH WINEDLLPATH
+}
+
+# A private X server; -displayfd lets it pick a free display number itself. Files of the run itself go
+# to $WORK/run, so that they change no folder a test works in.
+start_display() {
+  local number_file=$WORK/run/display
+  mkdir -p "$WORK/run"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number_file" 2>"$WORK/run/xvfb.log" &
+  XVFB_PID=$!
+  local deadline=$((SECONDS + 20))
+  until [ -s "$number_file" ]; do
+    kill -0 "$XVFB_PID" 2>/dev/null || fail "Xvfb did not start: $(cat "$WORK/run/xvfb.log")"
+    ((SECONDS < deadline)) || fail "Xvfb gave no display number"
+    sleep 0.1
+  done
+  DISPLAY=":$(head -n1 "$number_file")"
+  export DISPLAY
+}
+
+# Stops what this test started: its own prefix's Wine processes and its own X server.
+stop_all() {
+  if [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ]; then "$WINESERVER" -k 2>/dev/null || true; fi
+  if [ -n "${XVFB_PID:-}" ]; then kill "$XVFB_PID" 2>/dev/null || true; fi
+  if [ -n "${WORK:-}" ]; then rm -rf "$WORK"; fi
+}
+
+# The Windows form of a Unix path, on the drive Z: that Wine maps to /.
+windows_path() { local path=${1//\//\\}; echo "Z:$path"; }
+
+# Starts Tavo.exe in the background; extra VAR=value arguments go into its environment.
+start_tavo() {  # exe [VAR=value ...]
+  local exe=$1
+  shift
+  mkdir -p "$WORK/run"
+  (cd "$WORK/run" && exec env "$@" "$WINE_LOADER" "$exe") >"$WORK/run/tavo.log" 2>&1 &
+  TAVO_PID=$!
+}
+
+# The ids of Tavo's visible windows whose title matches the regular expression, one a line. xdotool
+# takes one pattern a search, so the class is searched and the titles are matched here.
+tavo_windows() {  # title-regex
+  local id
+  for id in $(xdotool search --onlyvisible --class '^tavo\.exe$' 2>/dev/null || true); do
+    if [[ $(xdotool getwindowname "$id" 2>/dev/null) =~ $1 ]]; then echo "$id"; fi
+  done
+}
+
+# Waits for a visible Tavo window with a matching title and leaves its id in WINDOW.
+wait_window() {  # title-regex [seconds]
+  local deadline=$((SECONDS + ${2:-60})) ids
+  while :; do
+    ids=$(tavo_windows "$1")
+    if [ -n "$ids" ]; then
+      WINDOW=${ids%%$'\n'*}
+      return
+    fi
+    kill -0 "$TAVO_PID" 2>/dev/null || fail "Tavo.exe ended before a window \"$1\" showed"
+    ((SECONDS < deadline)) || fail "no window \"$1\" within ${2:-60} s"
+    sleep 0.2
+  done
+}
+
+# Waits for the window titled so, then presses the key in it until the window is gone. A key goes
+# only to that window: when it cannot be focused any more, nothing is pressed.
+answer() {  # title-regex key
+  wait_window "$1"
+  local _
+  for _ in 1 2 3; do
+    xdotool windowfocus --sync "$WINDOW" 2>/dev/null && xdotool key "$2"
+    local deadline=$((SECONDS + 5))
+    while ((SECONDS < deadline)); do
+      grep -qx "$WINDOW" <<<"$(tavo_windows "$1")" || return 0
+      sleep 0.1
+    done
+  done
+  fail "window \"$1\" did not close on $2"
+}
+
+# Waits for Tavo.exe to end and leaves its exit code in TAVO_EXIT; no window may be left open.
+finish_tavo() {
+  local deadline=$((SECONDS + 60))
+  while kill -0 "$TAVO_PID" 2>/dev/null; do
+    ((SECONDS < deadline)) || fail "Tavo.exe did not end; windows: $(tavo_windows . | tr '\n' ' ')"
+    sleep 0.1
+  done
+  TAVO_EXIT=0
+  wait "$TAVO_PID" || TAVO_EXIT=$?
+}
