@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build g++ googletest            # native build and unit tests
   imagemagick webp hyperfine tree             # test pictures, benchmarks
   chromium nodejs fonts-dejavu-core           # the gallery page in a browser (tests/browser, bench/page_speed)
-  fonts-noto-color-emoji                      # the search button's magnifier in tools/screenshots.sh
+  fonts-noto-color-emoji fonts-wqy-microhei   # the magnifier and the zoom arrows in tools/screenshots.sh
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix  # Tavo.exe, 32 and 64 bits (with their binutils)
   wine wine64 xvfb xauth xdotool x11-utils    # Tavo.exe under Wine in a virtual display (tests/wine)
   fonts-wine libxrender1 libxrandr2 libxi6    # Wine's recommended fonts and X extensions, for readable boxes
