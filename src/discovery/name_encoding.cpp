@@ -7,6 +7,22 @@ namespace tavo {
 
 namespace {
 
+bool is_high_surrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+bool is_low_surrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+
+constexpr std::array<bool, 256> make_unescaped_table() {
+  std::array<bool, 256> table{};
+  for (int b = 0x2D; b <= 0x3A; ++b) table[b] = true;  // - . / 0-9 :
+  for (int b = 'A'; b <= 'Z'; ++b) table[b] = true;
+  for (int b = 'a'; b <= 'z'; ++b) table[b] = true;
+  table['_'] = true;
+  table['~'] = true;
+  return table;
+}
+constexpr std::array<bool, 256> kUnescaped = make_unescaped_table();
+
+}  // namespace
+
 void append_utf8(std::string& out, char32_t c) {
   if (c < 0x80) {
     out.push_back(static_cast<char>(c));
@@ -24,22 +40,6 @@ void append_utf8(std::string& out, char32_t c) {
     out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
   }
 }
-
-bool is_high_surrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-bool is_low_surrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
-
-constexpr std::array<bool, 256> make_unescaped_table() {
-  std::array<bool, 256> table{};
-  for (int b = 0x2D; b <= 0x3A; ++b) table[b] = true;  // - . / 0-9 :
-  for (int b = 'A'; b <= 'Z'; ++b) table[b] = true;
-  for (int b = 'a'; b <= 'z'; ++b) table[b] = true;
-  table['_'] = true;
-  table['~'] = true;
-  return table;
-}
-constexpr std::array<bool, 256> kUnescaped = make_unescaped_table();
-
-}  // namespace
 
 std::string utf16_to_utf8(std::u16string_view units) {
   std::string out;

@@ -6,6 +6,10 @@
 
 namespace tavo {
 
+// Appends one code point as UTF-8. A surrogate code point gets the three-byte form that strict
+// UTF-8 forbids; only the Windows platform asks for that, to carry unpaired surrogates of paths.
+void append_utf8(std::string& out, char32_t code_point);
+
 // UTF-16 to UTF-8; unpaired surrogates are dropped, never replaced.
 std::string utf16_to_utf8(std::u16string_view units);
 
