@@ -23,7 +23,9 @@ constexpr std::array<std::string_view, 106> kNamesWithoutSemicolon = {
     "ucirc",  "ugrave", "uml",    "uuml",   "yacute", "yen",    "yuml",
 };
 
-bool is_ascii_alphanumeric(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool is_ascii_alphanumeric(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
 // Whether a browser reads the ampersand at the start of text as the start of a character reference.
 bool starts_reference(std::string_view text) {
@@ -43,13 +45,24 @@ bool starts_reference(std::string_view text) {
 void append_html_text(std::string& out, std::string_view text) {
   for (size_t i = 0; i < text.size(); ++i) {
     switch (text[i]) {
-      case '<': out.append("&lt;"); break;
-      case '>': out.append("&gt;"); break;
-      case '"': out.append("&quot;"); break;
+      case '<':
+        out.append("&lt;");
+        break;
+      case '>':
+        out.append("&gt;");
+        break;
+      case '"':
+        out.append("&quot;");
+        break;
       // A browser turns a CR into a line feed before it parses anything.
-      case '\r': out.append("&#13;"); break;
-      case '&': out.append(starts_reference(text.substr(i)) ? "&amp;" : "&"); break;
-      default: out.push_back(text[i]);
+      case '\r':
+        out.append("&#13;");
+        break;
+      case '&':
+        out.append(starts_reference(text.substr(i)) ? "&amp;" : "&");
+        break;
+      default:
+        out.push_back(text[i]);
     }
   }
 }

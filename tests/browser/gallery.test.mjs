@@ -74,7 +74,7 @@ describe('a folder with pictures of every type', () => {
     ['Icon.ico', {}],
   ];
   const names = pictures.map(([name]) => name);
-  const address_of = (name) => new URL(encodeURIComponent(name), address).href;
+  const addressOf = (name) => new URL(encodeURIComponent(name), address).href;
 
   before(async () => {
     dir = folder();
@@ -95,7 +95,7 @@ describe('a folder with pictures of every type', () => {
     );
     const thumbnails = ['Alter Hafen.jpg', 'Hafen.jpeg', 'Blume.png', 'Straße.webp'];
     for (const { name, src, width } of shown) {
-      const expected = thumbnails.includes(name) ? address_of(name).replace(/\.(?=[^.]*$)/, '_t.') : address_of(name);
+      const expected = thumbnails.includes(name) ? addressOf(name).replace(/\.(?=[^.]*$)/, '_t.') : addressOf(name);
       assert.equal(src, expected, name);
       assert.equal(width, thumbnails.includes(name) ? 4 : 8, name);
     }
@@ -108,7 +108,7 @@ describe('a folder with pictures of every type', () => {
     await page.click('img[alt="Alter Hafen.jpg"]');
     assert.deepEqual(await zoomLayer(page), {
       open: true,
-      image: `url("${address_of('Alter Hafen.jpg')}")`,
+      image: `url("${addressOf('Alter Hafen.jpg')}")`,
       title: 'Alter Hafen.jpg',
       color: '',
     });
@@ -119,7 +119,7 @@ describe('a folder with pictures of every type', () => {
     await page.keyboard.press('Enter');
     assert.deepEqual(await zoomLayer(page), {
       open: true,
-      image: `url("${address_of('Straße.webp')}")`,
+      image: `url("${addressOf('Straße.webp')}")`,
       title: 'Straße.webp',
       color: '',
     });
@@ -161,7 +161,7 @@ describe('a folder with pictures of every type', () => {
     const atEndByKey = await flashesSeen(page);
     await page.click('#zRechts');
     const atEndByControl = await flashesSeen(page);
-    const last = { open: true, image: `url("${address_of('Icon.ico')}")`, title: 'Icon.ico', color: '' };
+    const last = { open: true, image: `url("${addressOf('Icon.ico')}")`, title: 'Icon.ico', color: '' };
     assert.deepEqual(await zoomLayer(page), last);
 
     const flashes = [whileClosed, atStartByKey, atStartByControl, atEndByKey, atEndByControl];
