@@ -23,6 +23,19 @@ constexpr std::array<std::string_view, 106> kNamesWithoutSemicolon = {
     "ucirc",  "ugrave", "uml",    "uuml",   "yacute", "yen",    "yuml",
 };
 
+// The bytes that append_html_text may have to replace, as a table: this runs for every name.
+constexpr std::array<bool, 256> kIsMarkupByte = [] {
+  std::array<bool, 256> table{};
+  for (const unsigned char c : std::string_view("<>\"\r&")) table[c] = true;
+  return table;
+}();
+
+size_t plain_run(std::string_view text) {
+  size_t run = 0;
+  while (run < text.size() && !kIsMarkupByte[static_cast<unsigned char>(text[run])]) ++run;
+  return run;
+}
+
 bool is_ascii_alphanumeric(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
@@ -43,8 +56,13 @@ bool starts_reference(std::string_view text) {
 }  // namespace
 
 void append_html_text(std::string& out, std::string_view text) {
-  for (size_t i = 0; i < text.size(); ++i) {
-    switch (text[i]) {
+  while (!text.empty()) {
+    // Runs of bytes that need no escape, nearly every name whole, are copied at once.
+    const size_t plain = plain_run(text);
+    out.append(text.substr(0, plain));
+    text.remove_prefix(plain);
+    if (text.empty()) break;
+    switch (text[0]) {
       case '<':
         out.append("&lt;");
         break;
@@ -58,13 +76,13 @@ void append_html_text(std::string& out, std::string_view text) {
       case '\r':
         out.append("&#13;");
         break;
-      case '&':
-        out.append(starts_reference(text.substr(i)) ? "&amp;" : "&");
-        break;
-      default:
-        out.push_back(text[i]);
+      default:  // '&'
+        out.append(starts_reference(text) ? "&amp;" : "&");
     }
+    text.remove_prefix(1);
   }
 }
+
+bool needs_html_escape(std::string_view text) { return plain_run(text) < text.size(); }
 
 }  // namespace tavo

@@ -11,4 +11,7 @@ namespace tavo {
 // reference. Every other byte, a bare ampersand as in "R&D" included, is copied unchanged.
 void append_html_text(std::string& out, std::string_view text);
 
+// Whether append_html_text would write text differently; false for almost every file name.
+bool needs_html_escape(std::string_view text);
+
 }  // namespace tavo
