@@ -1,6 +1,7 @@
 // An in-memory platform for unit tests: folders fed with add_file, written files and notices recorded.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -23,6 +24,7 @@ class FakePlatform : public Platform {
   std::vector<std::string> starts = {"C:\\Tools\\"};
   LocalTime time{2024, 3, 5, 14, 7};
   std::optional<std::string> dialog_answer;  // nullopt: the user cancels
+  std::function<void()> while_dialog_open;   // what happens to the folders meanwhile
   std::set<std::string> unwritable;          // files whose writing fails
   std::set<std::string> read_only;           // files that only an attribute reset lets us replace
 
@@ -40,6 +42,7 @@ class FakePlatform : public Platform {
   LocalTime now() override { return time; }
   std::optional<std::string> choose_folder(std::string_view title) override {
     dialog_titles.emplace_back(title);
+    if (while_dialog_open) while_dialog_open();
     return dialog_answer;
   }
   Status list(const std::string& folder, const std::function<void(const DirEntry&)>& visit) override {

@@ -14,6 +14,8 @@ namespace {
 
 // Decides the target folder and leaves its listing in pictures. The start folders are tried in
 // order; when none holds pictures the user may pick one, and a cancelled dialog keeps the first.
+// The target is read again after the dialog, even when it was read before: the user may have
+// put pictures there while the dialog was open.
 void find_target(Platform& platform, bool german, PictureListing& pictures) {
   const std::vector<std::string> candidates = platform.start_folders();
   for (const auto& folder : candidates) {
@@ -21,8 +23,7 @@ void find_target(Platform& platform, bool german, PictureListing& pictures) {
     if (pictures.has_pictures()) return;
   }
   const auto chosen = platform.choose_folder(kFolderDialogTitle.pick(german));
-  const std::string target = chosen ? *chosen : (candidates.empty() ? std::string() : candidates.front());
-  if (target != pictures.folder()) pictures.scan(platform, target);
+  pictures.scan(platform, chosen ? *chosen : (candidates.empty() ? std::string() : candidates.front()));
 }
 
 std::string file_in(const std::string& folder, std::string_view name) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 
 namespace tavo {
 
@@ -26,7 +27,7 @@ constexpr std::array<std::string_view, 106> kNamesWithoutSemicolon = {
 // The bytes that append_html_text may have to replace, as a table: this runs for every name.
 constexpr std::array<bool, 256> kIsMarkupByte = [] {
   std::array<bool, 256> table{};
-  for (const unsigned char c : std::string_view("<>\"\r&")) table[c] = true;
+  for (const unsigned char c : std::string_view("<\"\r&")) table[c] = true;
   return table;
 }();
 
@@ -43,7 +44,13 @@ bool is_ascii_alphanumeric(char c) {
 // Whether a browser reads the ampersand at the start of text as the start of a character reference.
 bool starts_reference(std::string_view text) {
   const std::string_view rest = text.substr(1);
-  if (rest.starts_with('#')) return true;
+  // A numeric reference needs a digit: "&#1", "&#x4"; "&#b" and "&#xyz" show as they are.
+  if (rest.starts_with('#')) {
+    const bool hex = rest.size() > 1 && (rest[1] == 'x' || rest[1] == 'X');
+    const size_t digit_at = hex ? 2 : 1;
+    return digit_at < rest.size() && (hex ? std::isxdigit(static_cast<unsigned char>(rest[digit_at]))
+                                          : std::isdigit(static_cast<unsigned char>(rest[digit_at])));
+  }
   const size_t run = std::find_if_not(rest.begin(), rest.end(), is_ascii_alphanumeric) - rest.begin();
   if (run == 0) return false;
   // With a semicolon only known names count; treating every name as known costs an escape of
@@ -65,9 +72,6 @@ void append_html_text(std::string& out, std::string_view text) {
     switch (text[0]) {
       case '<':
         out.append("&lt;");
-        break;
-      case '>':
-        out.append("&gt;");
         break;
       case '"':
         out.append("&quot;");

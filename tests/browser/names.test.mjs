@@ -20,8 +20,8 @@ test('every name shows exactly as caption, alt text and suggestion, and its pict
   // Names a browser would read as character references or markup, and names it already shows as
   // they are, which the page must keep byte for byte.
   const escaped = ['a&not.jpg', 'x&amp;y.png', 'q&#65;.jpg', '&copy 2024.jpg', '&ampersand.jpg', '1&lt2.jpg',
-    'x<span>y.jpg', 'say "hi".png', '1>0.png'];
-  const bare = ['a&b.svg', 'R&D.jpg', 'AT&T.jpg', 'Tom & Jerry.jpg', '&Amp.png'];
+    'x<span>y.jpg', 'say "hi".png'];
+  const bare = ['a&b.svg', 'R&D.jpg', 'AT&T.jpg', 'Tom & Jerry.jpg', '&Amp.png', '1>0.png', 'a&#b.jpg', 'a&#xyz.png'];
   const dir = tempFolder();
   folders.push(dir);
   for (const name of [...escaped, ...bare]) makePicture(dir, name);

@@ -31,6 +31,9 @@ TEST(HtmlText, EscapesOnlyWhatABrowserWouldReadAsMarkup) {
       {"x&foo;y.png", "x&amp;foo;y.png"},
       {"q&#65;.jpg", "q&amp;#65;.jpg"},
       {"q&#x41.jpg", "q&amp;#x41.jpg"},
+      {"a&#b.jpg", "a&#b.jpg"},  // no digit, no reference
+      {"a&#xyz.jpg", "a&#xyz.jpg"},
+      {"a&#X7f.jpg", "a&amp;#X7f.jpg"},
       {"a&not.jpg", "a&amp;not.jpg"},
       {"&copy 2024.jpg", "&amp;copy 2024.jpg"},
       {"&COPY.jpg", "&amp;COPY.jpg"},
@@ -39,7 +42,8 @@ TEST(HtmlText, EscapesOnlyWhatABrowserWouldReadAsMarkup) {
       {"1&lt2.jpg", "1&amp;lt2.jpg"},
       {"end&", "end&"},
       // Markup characters and the CR that a browser would turn into a line feed.
-      {"x<span>y.jpg", "x&lt;span&gt;y.jpg"},
+      {"x<span>y.jpg", "x&lt;span>y.jpg"},
+      {"a>b.jpg", "a>b.jpg"},
       {"say \"hi\".jpg", "say &quot;hi&quot;.jpg"},
       {"it's.jpg", "it's.jpg"},
       {"a\rb.jpg", "a&#13;b.jpg"},

@@ -102,6 +102,19 @@ TEST(Run, EveryListedKindOfPictureAvoidsTheDialog) {
   }
 }
 
+// Pictures copied into the program's folder while the dialog is open are found, whether the
+// user then cancels or picks that folder.
+TEST(Run, TheTargetIsReadAgainAfterTheDialog) {
+  for (const std::optional<std::string>& answer : {std::optional<std::string>(), std::optional<std::string>(kOwn)}) {
+    FakePlatform platform;
+    platform.dialog_answer = answer;
+    platform.while_dialog_open = [&] { platform.add_file(kOwn, "new.jpg"); };
+
+    EXPECT_EQ(run(platform), kDone) << answer.value_or("cancelled");
+    EXPECT_EQ(entries_in(platform.files.at(kOwnPage)), 1u);
+  }
+}
+
 TEST(Run, StartFoldersAreTriedInOrderAndACancelKeepsTheFirst) {
   FakePlatform platform;
   platform.starts = {"/home/u/", "/opt/tavo/"};
