@@ -41,18 +41,28 @@ char16_t upcase_unit(char16_t unit) {
 }
 
 void append_order_key(std::string& out, std::string_view name) {
-  // A name has at most one UTF-16 unit per byte; write in place and trim at the end.
+  // A byte of the name gives at most one unit of at most three key bytes; write in place and trim.
   const size_t start = out.size();
-  out.resize(start + 2 * name.size());
+  out.resize(start + 3 * name.size());
   char* at = out.data() + start;
+  // Each unit in the UTF-8 form of its value: that form keeps the order of the values, and ASCII,
+  // most of every name, takes one byte, so that most comparisons end within the first few bytes.
   const auto push = [&at](char32_t unit) {
-    *at++ = static_cast<char>(unit >> 8);
-    *at++ = static_cast<char>(unit & 0xFF);
+    if (unit < 0x80) {
+      *at++ = static_cast<char>(unit);
+    } else if (unit < 0x800) {
+      *at++ = static_cast<char>(0xC0 | (unit >> 6));
+      *at++ = static_cast<char>(0x80 | (unit & 0x3F));
+    } else {
+      *at++ = static_cast<char>(0xE0 | (unit >> 12));
+      *at++ = static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
+      *at++ = static_cast<char>(0x80 | (unit & 0x3F));
+    }
   };
   while (!name.empty()) {
     const char first = name[0];
     if (static_cast<unsigned char>(first) < 0x80) {
-      push(static_cast<char16_t>(first >= 'a' && first <= 'z' ? first - 0x20 : first));
+      *at++ = first >= 'a' && first <= 'z' ? static_cast<char>(first - 0x20) : first;
       name.remove_prefix(1);
       continue;
     }

@@ -26,7 +26,8 @@ class PictureListing {
 
  private:
   struct Picture {
-    uint64_t key_prefix;  // the key's first eight bytes, high first: most comparisons end here
+    // The key's first sixteen bytes, high first, zero-padded: most comparisons end here.
+    uint64_t key_head, key_tail;
     uint32_t name_at, name_size, key_at, key_size;
   };
   void add(std::string_view name, size_t pattern);

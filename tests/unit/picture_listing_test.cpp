@@ -49,6 +49,13 @@ TEST(PictureListing, PatternOrderFirstThenCaseBlindUnitOrder) {
       page_order({"_x.jpg", "b.JPG", "[.jpg", "\xC3\xA9.jpg", "B.jpg", "a.jpg", "Z.jpg", "\xC3\x89t\xC3\xA9.jpg"}),
       ElementsAreArray(
           {"a.jpg", "B.jpg", "b.JPG", "Z.jpg", "[.jpg", "_x.jpg", "\xC3\xA9.jpg", "\xC3\x89t\xC3\xA9.jpg"}));
+  // UTF-16 unit order, not code point order: the surrogates of an emoji come before the
+  // full-width letters; ÿ sorts as its capital U+0178, after Ā; names that differ only after
+  // their first sixteen units.
+  EXPECT_THAT(page_order({"\xEF\xBD\x9A.jpg", "\xF0\x9F\x98\x80.jpg", "\xE6\x9D\xB1.jpg", "\xCE\xA9.jpg",
+                          "\xC3\xBF.jpg", "\xC4\x80.jpg", "Urlaub 2024-07-15 b.jpg", "urlaub 2024-07-15 a.jpg"}),
+              ElementsAreArray({"urlaub 2024-07-15 a.jpg", "Urlaub 2024-07-15 b.jpg", "\xC4\x80.jpg", "\xC3\xBF.jpg",
+                                "\xCE\xA9.jpg", "\xE6\x9D\xB1.jpg", "\xF0\x9F\x98\x80.jpg", "\xEF\xBD\x9A.jpg"}));
 }
 
 TEST(PictureListing, DirectoriesAndThumbnailsAreNotListedButThumbnailsCountAsPictures) {
