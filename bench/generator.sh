@@ -26,7 +26,7 @@ for i in range(count):
 PY
 
 pattern='*.jpg|*.jpeg|*.jfif|*.svg|*.png|*.gif|*.webp|*.ico'
-hyperfine --warmup 3 --min-runs 15 --export-markdown "$work/times.md" --style basic \
+hyperfine --warmup 3 --min-runs 30 --export-json "$work/times.json" --style basic \
   -n "ls -f" "ls -f '$folder' >/dev/null" \
   -n "tavo" "'$tavo' '$folder' >/dev/null" \
   -n "tree -H" "tree -H . -P '$pattern' --ignore-case -o '$work/tree.html' '$folder'" >/dev/null
@@ -38,4 +38,14 @@ print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)' "$tavo" "$folder"
 
 echo "Folder of $count names; page $(stat -c %s "$folder/!pictures.html") bytes; peak memory of tavo $((peak_kib / 1024)) MiB"
 echo
-cat "$work/times.md"
+# Medians: a shared machine's stalls only ever add time, and a few of them move a mean a lot.
+/usr/bin/python3 - "$work/times.json" <<'PY'
+import json, statistics, sys
+results = {r["command"]: r["times"] for r in json.load(open(sys.argv[1]))["results"]}
+median = {name: statistics.median(times) * 1000 for name, times in results.items()}
+print("| Command | Runs | Median | Min | Median / `ls -f` | `tree -H` / command |")
+print("|:---|---:|---:|---:|---:|---:|")
+for name, times in results.items():
+    print(f"| `{name}` | {len(times)} | {median[name]:.1f} ms | {min(times) * 1000:.1f} ms "
+          f"| {median[name] / median['ls -f']:.2f} | {median['tree -H'] / median[name]:.2f} |")
+PY
