@@ -41,35 +41,19 @@ char16_t upcase_unit(char16_t unit) {
 }
 
 void append_order_key(std::string& out, std::string_view name) {
-  // A byte of the name gives at most one unit of at most three key bytes; write in place and trim.
-  const size_t start = out.size();
-  out.resize(start + 3 * name.size());
-  char* at = out.data() + start;
-  // Each unit in the UTF-8 form of its value: that form keeps the order of the values, and ASCII,
-  // most of every name, takes one byte, so that most comparisons end within the first few bytes.
-  const auto push = [&at](char32_t unit) {
-    if (unit < 0x80) {
-      *at++ = static_cast<char>(unit);
-    } else if (unit < 0x800) {
-      *at++ = static_cast<char>(0xC0 | (unit >> 6));
-      *at++ = static_cast<char>(0x80 | (unit & 0x3F));
-    } else {
-      *at++ = static_cast<char>(0xE0 | (unit >> 12));
-      *at++ = static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
-      *at++ = static_cast<char>(0x80 | (unit & 0x3F));
-    }
-  };
+  // Each unit is written in the UTF-8 form of its value: that form keeps the order of the values,
+  // and ASCII, most of every name, takes one byte, so most comparisons end in the first few bytes.
   while (!name.empty()) {
     const char first = name[0];
     if (static_cast<unsigned char>(first) < 0x80) {
-      *at++ = first >= 'a' && first <= 'z' ? static_cast<char>(first - 0x20) : first;
+      out.push_back(first >= 'a' && first <= 'z' ? static_cast<char>(first - 0x20) : first);
       name.remove_prefix(1);
       continue;
     }
     size_t max_subpart;
     const size_t length = utf8_sequence_length(name, max_subpart);
     if (length == 0) {
-      push(0xDC00 | static_cast<unsigned char>(name[0]));
+      append_utf8(out, 0xDC00 | static_cast<unsigned char>(name[0]));
       name.remove_prefix(1);
       continue;
     }
@@ -77,13 +61,12 @@ void append_order_key(std::string& out, std::string_view name) {
     name.remove_prefix(length);
     if (c >= 0x10000) {
       // Surrogate units are never upper-cased.
-      push(0xD800 + ((c - 0x10000) >> 10));
-      push(0xDC00 + ((c - 0x10000) & 0x3FF));
+      append_utf8(out, 0xD800 + ((c - 0x10000) >> 10));
+      append_utf8(out, 0xDC00 + ((c - 0x10000) & 0x3FF));
     } else {
-      push(upcase_unit(static_cast<char16_t>(c)));
+      append_utf8(out, upcase_unit(static_cast<char16_t>(c)));
     }
   }
-  out.resize(static_cast<size_t>(at - out.data()));
 }
 
 }  // namespace tavo
