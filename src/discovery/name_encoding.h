@@ -7,7 +7,8 @@
 namespace tavo {
 
 // Appends one code point as UTF-8. A surrogate code point gets the three-byte form that strict
-// UTF-8 forbids; only the Windows platform asks for that, to carry unpaired surrogates of paths.
+// UTF-8 forbids; the Windows platform asks for that to carry unpaired surrogates of paths, and the
+// listing's order keys to write every UTF-16 unit in an order-keeping form.
 void append_utf8(std::string& out, char32_t code_point);
 
 // UTF-16 to UTF-8; unpaired surrogates are dropped, never replaced.
