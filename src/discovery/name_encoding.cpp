@@ -41,9 +41,8 @@ void append_utf8(std::string& out, char32_t c) {
   }
 }
 
-std::string utf16_to_utf8(std::u16string_view units) {
-  std::string out;
-  out.reserve(units.size() * 3);
+void utf16_to_utf8(std::u16string_view units, std::string& out) {
+  out.clear();
   for (size_t i = 0; i < units.size(); ++i) {
     const char16_t u = units[i];
     if (is_high_surrogate(u)) {
@@ -55,7 +54,6 @@ std::string utf16_to_utf8(std::u16string_view units) {
       append_utf8(out, u);
     }
   }
-  return out;
 }
 
 void append_source_address(std::string& out, std::string_view name) {

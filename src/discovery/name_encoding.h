@@ -11,8 +11,9 @@ namespace tavo {
 // listing's order keys to write every UTF-16 unit in an order-keeping form.
 void append_utf8(std::string& out, char32_t code_point);
 
-// UTF-16 to UTF-8; unpaired surrogates are dropped, never replaced.
-std::string utf16_to_utf8(std::u16string_view units);
+// Replaces out with the UTF-8 form of the UTF-16 units; unpaired surrogates are dropped, never
+// replaced. Filling the caller's string lets a listing reuse one buffer for every name.
+void utf16_to_utf8(std::u16string_view units, std::string& out);
 
 // Appends the name as a relative URL: every byte except - . / 0-9 : A-Z _ a-z ~ becomes %XX.
 // Works on the raw bytes, so a name that is not valid UTF-8 still addresses its file.

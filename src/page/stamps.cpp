@@ -2,6 +2,7 @@
 #include "page/stamps.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace tavo {
 
@@ -38,6 +39,15 @@ LocalTime utc_time_of(int64_t seconds) {
   t.hour = static_cast<int>(rest / 3600);
   t.minute = static_cast<int>(rest % 3600 / 60);
   return t;
+}
+
+std::optional<LocalTime> reproducible_time() {
+  const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
+  if (!epoch || !*epoch) return std::nullopt;
+  char* end = nullptr;
+  const long long seconds = std::strtoll(epoch, &end, 10);
+  if (*end != '\0') return std::nullopt;
+  return utc_time_of(seconds);
 }
 
 }  // namespace tavo

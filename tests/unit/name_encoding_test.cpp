@@ -38,8 +38,9 @@ TEST(NameEncoding, AddressAndDisplayNameOfUtf16Names) {
       {std::u16string(u"c.jpg") + char16_t(0xDBFF), "c.jpg", "c.jpg"},
       {std::u16string(u"d") + char16_t(0xDC00) + u".jpg", "d.jpg", "d.jpg"},
   };
+  std::string utf8 = "left from an earlier name";
   for (const auto& c : cases) {
-    const std::string utf8 = utf16_to_utf8(c.name);
+    utf16_to_utf8(c.name, utf8);
     EXPECT_EQ(address(utf8), c.address) << c.address;
     EXPECT_EQ(display(utf8), c.display) << c.address;
   }

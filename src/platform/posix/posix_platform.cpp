@@ -110,12 +110,7 @@ std::vector<std::string> PosixPlatform::start_folders() {
 }
 
 LocalTime PosixPlatform::now() {
-  // Reproducible pages: SOURCE_DATE_EPOCH fixes both stamps, in UTC.
-  if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch && *epoch) {
-    char* end = nullptr;
-    const long long seconds = std::strtoll(epoch, &end, 10);
-    if (*end == '\0') return utc_time_of(seconds);
-  }
+  if (const auto fixed = reproducible_time()) return *fixed;
   const std::time_t seconds = std::time(nullptr);
   std::tm local{};
   localtime_r(&seconds, &local);

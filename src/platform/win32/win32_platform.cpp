@@ -2,7 +2,6 @@
 #include "platform/win32/win32_platform.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "app/paths.h"
 #include "discovery/name_encoding.h"
@@ -88,12 +87,7 @@ std::vector<std::string> Win32Platform::start_folders() {
 }
 
 LocalTime Win32Platform::now() {
-  // Reproducible pages: SOURCE_DATE_EPOCH fixes both stamps, in UTC, as on the other platforms.
-  if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch && *epoch) {
-    char* end = nullptr;
-    const long long seconds = std::strtoll(epoch, &end, 10);
-    if (*end == '\0') return utc_time_of(seconds);
-  }
+  if (const auto fixed = reproducible_time()) return *fixed;
   SYSTEMTIME local;
   GetLocalTime(&local);
   return {local.wYear, local.wMonth, local.wDay, local.wHour, local.wMinute};
@@ -108,10 +102,12 @@ Status Win32Platform::list(const std::string& folder, const std::function<void(c
     const DWORD error = GetLastError();
     return error == ERROR_FILE_NOT_FOUND ? Status{} : system_error(error);
   }
+  // One buffer of each kind serves every name.
   std::u16string name;
+  std::string utf8;
   do {
     name.assign(found.cFileName, found.cFileName + wcsnlen(found.cFileName, MAX_PATH));
-    const std::string utf8 = utf16_to_utf8(name);
+    utf16_to_utf8(name, utf8);
     visit(DirEntry{utf8, (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
   } while (FindNextFileW(find.get(), &found));
   const DWORD error = GetLastError();
