@@ -100,6 +100,20 @@ size_t utf8_sequence_length(std::string_view text, size_t& max_subpart) {
   return length;
 }
 
+char32_t decode_utf8(std::string_view sequence) {
+  const auto byte = [&](size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(sequence[i])); };
+  switch (sequence.size()) {
+    case 1:
+      return byte(0);
+    case 2:
+      return ((byte(0) & 0x1F) << 6) | (byte(1) & 0x3F);
+    case 3:
+      return ((byte(0) & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F);
+    default:
+      return ((byte(0) & 0x07) << 18) | ((byte(1) & 0x3F) << 12) | ((byte(2) & 0x3F) << 6) | (byte(3) & 0x3F);
+  }
+}
+
 void append_display_name(std::string& out, std::string_view name) {
   while (!name.empty()) {
     // Runs of ASCII, the common case, are copied whole.

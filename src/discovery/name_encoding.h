@@ -26,4 +26,7 @@ void append_display_name(std::string& out, std::string_view name);
 // max_subpart receives how many bytes a decoder replaces by one U+FFFD in that case.
 size_t utf8_sequence_length(std::string_view text, size_t& max_subpart);
 
+// The code point of one well-formed sequence, whose length utf8_sequence_length gave.
+char32_t decode_utf8(std::string_view sequence);
+
 }  // namespace tavo

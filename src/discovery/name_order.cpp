@@ -17,20 +17,6 @@ constexpr UpcasePair kUpcase[] = {
 #include "discovery/upcase_table.inc"
 };
 
-char32_t decode(std::string_view sequence) {
-  const auto byte = [&](size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(sequence[i])); };
-  switch (sequence.size()) {
-    case 1:
-      return byte(0);
-    case 2:
-      return ((byte(0) & 0x1F) << 6) | (byte(1) & 0x3F);
-    case 3:
-      return ((byte(0) & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F);
-    default:
-      return ((byte(0) & 0x07) << 18) | ((byte(1) & 0x3F) << 12) | ((byte(2) & 0x3F) << 6) | (byte(3) & 0x3F);
-  }
-}
-
 }  // namespace
 
 char16_t upcase_unit(char16_t unit) {
@@ -57,7 +43,7 @@ void append_order_key(std::string& out, std::string_view name) {
       name.remove_prefix(1);
       continue;
     }
-    const char32_t c = decode(name.substr(0, length));
+    const char32_t c = decode_utf8(name.substr(0, length));
     name.remove_prefix(length);
     if (c >= 0x10000) {
       // Surrogate units are never upper-cased.

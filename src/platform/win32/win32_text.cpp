@@ -59,9 +59,7 @@ std::wstring to_wide(std::string_view text) {
       i += bad_length;
       continue;
     }
-    unsigned code_point = length == 1 ? byte(i) : byte(i) & (0x7F >> length);
-    for (size_t k = 1; k < length; ++k) code_point = (code_point << 6) | (byte(i + k) & 0x3F);
-    append_utf16(out, code_point);
+    append_utf16(out, decode_utf8(text.substr(i, length)));
     i += length;
   }
   return out;
