@@ -44,7 +44,7 @@ Status write_file(Platform& platform, const std::string& path, bool reset_attrib
 
 }  // namespace
 
-int run(Platform& platform) {
+int run(Platform& platform, const BeforePage& before_page) {
   const bool german = platform.user_prefers_german();
   PictureListing pictures;
   find_target(platform, german, pictures);
@@ -52,6 +52,7 @@ int run(Platform& platform) {
     platform.notify(Notice::no_pictures, no_pictures_text(german));
     return kNoPictures;
   }
+  if (before_page) before_page(pictures, german);
   const std::string& folder = pictures.folder();
 
   const Status page = write_file(platform, file_in(folder, kGalleryPageName), true, [&](LineWriter& out) {

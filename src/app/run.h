@@ -1,6 +1,8 @@
 // One run of the program: pick the folder, write the page and the thumbnail script, tell the user.
 #pragma once
 
+#include <functional>
+
 #include "platform/platform.h"
 
 namespace tavo {
@@ -8,6 +10,11 @@ namespace tavo {
 // Exit codes of a run.
 enum ExitCode : int { kDone = 0, kNoPictures = 1, kPageNotWritten = 2 };
 
-int run(Platform& platform);
+class PictureListing;
+
+// Work done on the target folder's pictures before the page is written, such as making thumbnails.
+using BeforePage = std::function<void(const PictureListing& pictures, bool german)>;
+
+int run(Platform& platform, const BeforePage& before_page = {});
 
 }  // namespace tavo

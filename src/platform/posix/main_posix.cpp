@@ -7,19 +7,26 @@
 #include "app/run.h"
 #include "app/version.h"
 #include "platform/posix/posix_platform.h"
+#include "platform/posix/posix_thumbnail_host.h"
+#include "platform/posix/shrinker_module.h"
 
 namespace {
 
-constexpr std::string_view kUsage = "usage: tavo [FOLDER]";
+constexpr std::string_view kUsage = "usage: tavo [--thumbnails] [FOLDER]";
 constexpr std::string_view kHelp =
-    "usage: tavo [FOLDER]\n"
+    "usage: tavo [--thumbnails] [FOLDER]\n"
     "\n"
     "Writes the gallery page \"!pictures.html\" and the thumbnail script \"_create-Thumbnails.cmd\"\n"
     "into FOLDER. Without FOLDER, the current folder is used when it holds pictures, otherwise\n"
     "the program's own folder.\n"
     "\n"
-    "  --help     show this help and exit\n"
-    "  --version  show the version and exit\n"
+    "  --thumbnails  first make the \"_t.\" thumbnails that the page shows (photo.jpg gets\n"
+    "                photo_t.jpg) for the jpg, jpeg, jfif, png and webp pictures it lists:\n"
+    "                192 pixels high, at most 768 wide, upright, sRGB, without metadata.\n"
+    "                A thumbnail newer than its picture is kept. Pictures that cannot be\n"
+    "                read are named and skipped; a summary ends the run.\n"
+    "  --help        show this help and exit\n"
+    "  --version     show the version and exit\n"
     "\n"
     "Exit codes: 0 page written, 1 no pictures found, 2 page not written or bad usage.\n";
 
@@ -32,7 +39,7 @@ int usage_error(std::string_view message) {
 
 int main(int argc, char** argv) {
   std::optional<std::string> folder;
-  bool options_end = false;
+  bool options_end = false, thumbnails = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (!options_end && arg == "--") {
@@ -43,6 +50,8 @@ int main(int argc, char** argv) {
     } else if (!options_end && arg == "--version") {
       std::printf("tavo %.*s\n", int(tavo::kVersion.size()), tavo::kVersion.data());
       return 0;
+    } else if (!options_end && arg == "--thumbnails") {
+      thumbnails = true;
     } else if (!options_end && arg.size() > 1 && arg[0] == '-') {
       return usage_error("unknown option " + std::string(arg));
     } else if (arg.empty()) {
@@ -54,5 +63,15 @@ int main(int argc, char** argv) {
     }
   }
   tavo::PosixPlatform platform(folder);
-  return tavo::run(platform);
+  if (!thumbnails) return tavo::run(platform);
+
+  const tavo::LoadedShrinker loaded = tavo::load_picture_shrinker();
+  if (!loaded.shrinker) {
+    std::fprintf(stderr, "tavo: cannot make thumbnails: %s\n", loaded.error.c_str());
+    return tavo::kPageNotWritten;
+  }
+  tavo::PosixThumbnailHost host;
+  return tavo::run(platform, [&](const tavo::PictureListing& pictures, bool german) {
+    tavo::make_thumbnails(pictures, german, platform, host, *loaded.shrinker);
+  });
 }

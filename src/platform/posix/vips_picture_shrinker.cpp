@@ -1,0 +1,110 @@
+// The picture library behind thumbnails: libvips, loaded as a module only when thumbnails are made.
+//
+// libvips pulls in about a hundred shared libraries, which would cost every run of the program
+// some 50 ms of loading; built as a module of its own, it is loaded by `tavo --thumbnails` alone.
+#include <glib.h>
+#include <webp/mux.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <vector>
+#include <vips/vips8>
+
+#include "platform/posix/shrinker_module.h"
+#include "thumbs/picture_shrinker.h"
+
+namespace tavo {
+
+namespace {
+
+using vips::VImage;
+
+std::string take_blob(VipsBlob* blob) {
+  size_t size = 0;
+  const void* data = vips_blob_get(blob, &size);
+  std::string bytes(static_cast<const char*>(data), size);
+  vips_area_unref(VIPS_AREA(blob));
+  return bytes;
+}
+
+// Drops the metadata chunks of a WebP. Asked to strip, libvips 8.14 still writes the picture's
+// EXIF and XMP into a WebP, camera and GPS position included (and an EXIF block of its own making
+// when the picture has none); libwebp's muxer rebuilds the file without them.
+std::string without_webp_metadata(std::string webp) {
+  const WebPData input = {reinterpret_cast<const uint8_t*>(webp.data()), webp.size()};
+  WebPMux* mux = WebPMuxCreate(&input, 0);
+  if (!mux) return webp;
+  for (const char* chunk : {"EXIF", "XMP ", "ICCP"}) WebPMuxDeleteChunk(mux, chunk);
+  WebPData output;
+  WebPDataInit(&output);
+  if (WebPMuxAssemble(mux, &output) == WEBP_MUX_OK)
+    webp.assign(reinterpret_cast<const char*>(output.bytes), output.size);
+  WebPDataClear(&output);
+  WebPMuxDelete(mux);
+  return webp;
+}
+
+ShrinkResult shrink_one(const ShrinkJob& job) {
+  try {
+    // Shrinks while decoding where the format allows it (JPEG, WebP), turns the picture upright
+    // by its EXIF orientation and converts an embedded colour profile to sRGB.
+    VImage image = VImage::thumbnail(
+        job.picture.c_str(), kThumbnailMaxWidth,
+        VImage::option()->set("height", kThumbnailHeight)->set("size", VIPS_SIZE_DOWN)->set("export_profile", "srgb"));
+    if (image.interpretation() != VIPS_INTERPRETATION_sRGB) image = image.colourspace(VIPS_INTERPRETATION_sRGB);
+    switch (job.format) {
+      case ThumbnailFormat::jpeg:
+        return {take_blob(image.jpegsave_buffer(VImage::option()->set("Q", kThumbnailJpegQuality)->set("strip", true))),
+                {}};
+      case ThumbnailFormat::png:
+        return {take_blob(image.pngsave_buffer(VImage::option()->set("strip", true))), {}};
+      case ThumbnailFormat::webp:
+        return {without_webp_metadata(take_blob(image.webpsave_buffer(VImage::option()->set("strip", true)))), {}};
+    }
+    return {{}, "unknown thumbnail format"};
+  } catch (const vips::VError& error) {
+    return {{}, error.what()};
+  }
+}
+
+class VipsPictureShrinker final : public PictureShrinker {
+ public:
+  void shrink(std::span<const ShrinkJob> jobs,
+              const std::function<void(size_t job, ShrinkResult result)>& done) override {
+    // One picture per core: decoding a JPEG is sequential work, so pictures side by side use the
+    // cores better than one picture's pipeline spread over them.
+    const size_t workers = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), jobs.size());
+    std::atomic<size_t> next = 0;
+    std::mutex reporting;
+    std::vector<std::jthread> threads;
+    for (size_t i = 0; i < workers; ++i) {
+      threads.emplace_back([&] {
+        for (size_t job; (job = next++) < jobs.size();) {
+          ShrinkResult result = shrink_one(jobs[job]);
+          const std::lock_guard lock(reporting);
+          done(job, std::move(result));
+        }
+        vips_thread_shutdown();
+      });
+    }
+  }
+};
+
+void ignore_message(const gchar*, GLogLevelFlags, const gchar*, gpointer) {}
+
+}  // namespace
+
+}  // namespace tavo
+
+extern "C" tavo::PictureShrinker* tavo_create_picture_shrinker() {
+  if (VIPS_INIT("tavo")) return nullptr;
+  // Every picture is read once, so cached operations would only hold memory; the pictures run
+  // side by side, one thread each.
+  vips_cache_set_max(0);
+  vips_concurrency_set(1);
+  // A damaged picture still gives what can be decoded of it; the library's warnings about it
+  // would only break the progress bar.
+  g_log_set_handler("VIPS", G_LOG_LEVEL_WARNING, tavo::ignore_message, nullptr);
+  return new tavo::VipsPictureShrinker();
+}

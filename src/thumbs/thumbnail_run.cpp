@@ -1,0 +1,74 @@
+// Makes the missing and outdated thumbnails of the pictures a page lists.
+#include "thumbs/thumbnail_run.h"
+
+#include <vector>
+
+#include "thumbs/thumbnail_names.h"
+
+namespace tavo {
+
+namespace {
+
+constexpr std::string_view kClearLine = "\r\x1b[K";
+
+struct Pending {
+  std::string_view picture_name;
+  std::string thumbnail_name;
+};
+
+Status write_thumbnail(Platform& platform, const std::string& path, std::string_view bytes) {
+  // No attribute reset: a thumbnail the user protected from writing stays as it is.
+  CreatedFile created = platform.create(path, false);
+  if (!created.file) return created.status;
+  if (Status written = created.file->write(bytes); !written.ok()) return written;
+  return created.file->commit();
+}
+
+}  // namespace
+
+ThumbnailCounts make_thumbnails(const PictureListing& pictures, bool german, Platform& platform, ThumbnailHost& host,
+                                PictureShrinker& shrinker) {
+  ThumbnailCounts counts;
+  const std::string& folder = pictures.folder();
+  std::vector<ShrinkJob> jobs;
+  std::vector<Pending> pending;
+  for (size_t i = 0; i < pictures.size(); ++i) {
+    const std::string_view name = pictures.name(i);
+    const auto format = thumbnail_format(name);
+    if (!format) continue;
+    std::string picture = folder + std::string(name);
+    std::string thumbnail = thumbnail_name(name);
+    const auto made = host.modified_time(folder + thumbnail);
+    const auto changed = host.modified_time(picture);
+    if (made && changed && *made > *changed) {
+      ++counts.up_to_date;
+      continue;
+    }
+    jobs.push_back({std::move(picture), *format});
+    pending.push_back({name, std::move(thumbnail)});
+  }
+
+  const bool terminal = host.progress_is_terminal();
+  const double start = host.seconds();
+  size_t done = 0;
+  if (terminal && !jobs.empty()) host.show_progress(progress_bar(0, jobs.size(), 0));
+  shrinker.shrink(jobs, [&](size_t job, ShrinkResult result) {
+    const Pending& target = pending[job];
+    const Status status = result.error.empty() ? write_thumbnail(platform, folder + target.thumbnail_name, result.bytes)
+                                               : Status{result.error};
+    ++done;
+    ++(status.ok() ? counts.made : counts.failed);
+    const std::string failure = status.ok() ? std::string() : failure_line(german, target.picture_name, status.error);
+    if (terminal) {
+      if (!failure.empty()) host.show_progress(std::string(kClearLine) + failure);
+      host.show_progress(progress_bar(done, jobs.size(), host.seconds() - start));
+    } else {
+      host.show_progress(failure.empty() ? progress_line(done, jobs.size(), target.thumbnail_name) : failure);
+    }
+  });
+  if (terminal && !jobs.empty()) host.show_progress("\n");
+  host.show_summary(summary_line(german, counts));
+  return counts;
+}
+
+}  // namespace tavo

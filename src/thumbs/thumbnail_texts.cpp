@@ -1,0 +1,59 @@
+// What the thumbnail run tells the user: progress, failures and the closing summary.
+#include "thumbs/thumbnail_texts.h"
+
+#include <cstdio>
+
+#include "app/text_pair.h"
+
+namespace tavo {
+
+namespace {
+
+constexpr size_t kBarWidth = 30;
+
+constexpr TextPair kCannotRead = {"cannot make a thumbnail of ", "kein Thumbnail von "};
+constexpr TextPair kMade = {" made, ", " erstellt, "};
+constexpr TextPair kUpToDate = {" up to date, ", " aktuell, "};
+constexpr TextPair kFailed = {" failed.", " fehlgeschlagen."};
+
+// The first line of a reason: libraries tend to add lines of detail that would break the bar.
+std::string_view first_line(std::string_view text) {
+  const size_t end = text.find('\n');
+  return text.substr(0, end);
+}
+
+}  // namespace
+
+std::string progress_bar(size_t done, size_t total, double seconds) {
+  const size_t filled = total == 0 ? kBarWidth : done * kBarWidth / total;
+  std::string line = "\rThumbnails [";
+  line.append(filled, '#').append(kBarWidth - filled, '.').append("] ");
+  line.append(std::to_string(done)).append("/").append(std::to_string(total));
+  if (seconds > 0) {
+    char rate[32];
+    std::snprintf(rate, sizeof rate, "  %.1f/s", static_cast<double>(done) / seconds);
+    line.append(rate);
+  }
+  return line.append("\x1b[K");
+}
+
+std::string progress_line(size_t done, size_t total, std::string_view thumbnail) {
+  std::string line = "Thumbnail ";
+  line.append(std::to_string(done)).append("/").append(std::to_string(total)).append(": ");
+  return line.append(thumbnail).append("\n");
+}
+
+std::string failure_line(bool german, std::string_view picture, std::string_view reason) {
+  std::string line = "tavo: ";
+  line.append(kCannotRead.pick(german)).append(picture).append(": ").append(first_line(reason));
+  return line.append("\n");
+}
+
+std::string summary_line(bool german, const ThumbnailCounts& counts) {
+  std::string line = "Thumbnails: ";
+  line.append(std::to_string(counts.made)).append(kMade.pick(german));
+  line.append(std::to_string(counts.up_to_date)).append(kUpToDate.pick(german));
+  return line.append(std::to_string(counts.failed)).append(kFailed.pick(german));
+}
+
+}  // namespace tavo

@@ -1,0 +1,26 @@
+// What the thumbnail run tells the user: progress, failures and the closing summary.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace tavo {
+
+struct ThumbnailCounts {
+  size_t made = 0, up_to_date = 0, failed = 0;
+};
+
+// The one-line bar for a terminal, drawn over the previous one: carriage return, the bar, the
+// count and the rate (left out while no time has passed), then clear to the end of the line.
+std::string progress_bar(size_t done, size_t total, double seconds);
+
+// The line for output that is not a terminal, one per thumbnail made.
+std::string progress_line(size_t done, size_t total, std::string_view thumbnail);
+
+// The line that names a picture that could not be made into a thumbnail, and why.
+std::string failure_line(bool german, std::string_view picture, std::string_view reason);
+
+std::string summary_line(bool german, const ThumbnailCounts& counts);
+
+}  // namespace tavo
