@@ -11,7 +11,7 @@ namespace {
 
 constexpr size_t kBarWidth = 30;
 
-constexpr TextPair kCannotRead = {"cannot make a thumbnail of ", "kein Thumbnail von "};
+constexpr TextPair kCannotRead = {"cannot make a thumbnail of ", "kein Thumbnail für "};
 constexpr TextPair kMade = {" made, ", " erstellt, "};
 constexpr TextPair kUpToDate = {" up to date, ", " aktuell, "};
 constexpr TextPair kFailed = {" failed.", " fehlgeschlagen."};

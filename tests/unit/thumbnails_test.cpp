@@ -1,0 +1,214 @@
+// The thumbnail run through fakes: which pictures, which names, what is kept, what the user reads.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "app/run.h"
+#include "discovery/picture_listing.h"
+#include "fake_platform.h"
+#include "thumbs/thumbnail_names.h"
+#include "thumbs/thumbnail_run.h"
+
+namespace tavo {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::Pair;
+using ::testing::UnorderedElementsAre;
+
+constexpr char kFolder[] = "/p/";
+
+// File times by path, a clock that moves half a second at every reading, and what was shown.
+class FakeThumbnailHost : public ThumbnailHost {
+ public:
+  std::map<std::string, int64_t> times;
+  bool terminal = false;
+  double clock = 100;
+  std::string progress, summary;
+
+  std::optional<int64_t> modified_time(const std::string& path) override {
+    const auto found = times.find(path);
+    return found == times.end() ? std::nullopt : std::optional(found->second);
+  }
+  double seconds() override { return clock += 0.5; }
+  bool progress_is_terminal() override { return terminal; }
+  void show_progress(std::string_view text) override { progress.append(text); }
+  void show_summary(std::string_view text) override { summary.append(text); }
+};
+
+// Answers the jobs last to first, so that a result given to the wrong picture shows.
+class FakeShrinker : public PictureShrinker {
+ public:
+  std::map<std::string, std::string> unreadable;  // picture path -> reason
+  std::vector<ShrinkJob> jobs;
+
+  void shrink(std::span<const ShrinkJob> given, const std::function<void(size_t, ShrinkResult)>& done) override {
+    jobs.assign(given.begin(), given.end());
+    for (size_t job = given.size(); job-- > 0;) {
+      const auto reason = unreadable.find(given[job].picture);
+      if (reason != unreadable.end())
+        done(job, {{}, reason->second});
+      else
+        done(job, {"small " + given[job].picture, {}});
+    }
+  }
+};
+
+struct Folder {
+  FakePlatform platform;
+  FakeThumbnailHost host;
+  FakeShrinker shrinker;
+  PictureListing pictures;
+
+  // Each name is a picture last changed at time 10.
+  explicit Folder(std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+      platform.add_file(kFolder, name);
+      host.times[std::string(kFolder) + name] = 10;
+    }
+    pictures.scan(platform, kFolder);
+  }
+  ThumbnailCounts make(bool german = false) { return make_thumbnails(pictures, german, platform, host, shrinker); }
+};
+
+TEST(ThumbnailNames, TheTypesThePageShowsByThumbnailGetOneWithTheirOwnExtension) {
+  struct Case {
+    const char* picture;
+    std::optional<ThumbnailFormat> format;
+    const char* thumbnail;
+  };
+  const Case cases[] = {
+      {"a.jpg", ThumbnailFormat::jpeg, "a_t.jpg"},
+      {"B.JPEG", ThumbnailFormat::jpeg, "B_t.JPEG"},
+      {"c.Jfif", ThumbnailFormat::jpeg, "c_t.Jfif"},
+      {"d.png", ThumbnailFormat::png, "d_t.png"},
+      {"e.WebP", ThumbnailFormat::webp, "e_t.WebP"},
+      {"my.trip.png", ThumbnailFormat::png, "my.trip_t.png"},
+      {"Fotos (2024).jpg", ThumbnailFormat::jpeg, "Fotos (2024)_t.jpg"},
+      {"f.svg", std::nullopt, nullptr},
+      {"g.gif", std::nullopt, nullptr},
+      {"h.ico", std::nullopt, nullptr},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(thumbnail_format(c.picture), c.format) << c.picture;
+    if (c.thumbnail) {
+      EXPECT_EQ(thumbnail_name(c.picture), c.thumbnail) << c.picture;
+    }
+  }
+}
+
+TEST(Thumbnails, MadeForTheListedPicturesOfThumbnailTypesAndWrittenBesideThem) {
+  Folder folder({"b.png", "a.jpg", "c.webp", "d.svg", "e.gif", "f.ico", "a_t.jpg", "x_w.jpg", "g.JFIF"});
+  const ThumbnailCounts counts = folder.make();
+
+  // Page order; thumbnails and "_w." copies are no pictures of their own.
+  ASSERT_EQ(folder.shrinker.jobs.size(), 4u);
+  EXPECT_EQ(folder.shrinker.jobs[0].picture, "/p/a.jpg");
+  EXPECT_EQ(folder.shrinker.jobs[1].picture, "/p/g.JFIF");
+  EXPECT_EQ(folder.shrinker.jobs[1].format, ThumbnailFormat::jpeg);
+  EXPECT_EQ(folder.shrinker.jobs[2].picture, "/p/b.png");
+  EXPECT_EQ(folder.shrinker.jobs[2].format, ThumbnailFormat::png);
+  EXPECT_EQ(folder.shrinker.jobs[3].picture, "/p/c.webp");
+  EXPECT_EQ(folder.shrinker.jobs[3].format, ThumbnailFormat::webp);
+  EXPECT_THAT(folder.platform.files,
+              UnorderedElementsAre(Pair("/p/a_t.jpg", "small /p/a.jpg"), Pair("/p/g_t.JFIF", "small /p/g.JFIF"),
+                                   Pair("/p/b_t.png", "small /p/b.png"), Pair("/p/c_t.webp", "small /p/c.webp")));
+  EXPECT_EQ(counts.made, 4u);
+  EXPECT_EQ(folder.host.summary, "Thumbnails: 4 made, 0 up to date, 0 failed.");
+}
+
+TEST(Thumbnails, OnlyAThumbnailNewerThanItsPictureIsKept) {
+  struct Case {
+    const char* why;
+    std::optional<int64_t> thumbnail_time;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"no thumbnail yet", std::nullopt, false},
+      {"picture changed after its thumbnail", 9, false},
+      {"thumbnail from the same instant may predate the change", 10, false},
+      {"thumbnail made after the picture's last change", 11, true},
+  };
+  for (const auto& c : cases) {
+    Folder folder({"a.jpg"});
+    if (c.thumbnail_time) folder.host.times["/p/a_t.jpg"] = *c.thumbnail_time;
+    const ThumbnailCounts counts = folder.make();
+    EXPECT_EQ(counts.up_to_date, c.kept ? 1u : 0u) << c.why;
+    EXPECT_EQ(counts.made, c.kept ? 0u : 1u) << c.why;
+    EXPECT_EQ(folder.platform.files.count("/p/a_t.jpg"), c.kept ? 0u : 1u) << c.why;
+  }
+}
+
+TEST(Thumbnails, AFailedPictureIsNamedAndSkippedAndTheOthersAreStillMade) {
+  Folder folder({"a.jpg", "broken.jpg", "c.png", "locked.png", "full.webp"});
+  folder.shrinker.unreadable["/p/broken.jpg"] = "not a known file format\nsecond line of detail";
+  folder.platform.read_only.insert("/p/locked_t.png");  // a thumbnail the user protected
+  folder.platform.unwritable.insert("/p/full_t.webp");
+  const ThumbnailCounts counts = folder.make();
+
+  EXPECT_EQ(counts.made, 2u);
+  EXPECT_EQ(counts.failed, 3u);
+  EXPECT_THAT(folder.platform.files,
+              UnorderedElementsAre(Pair("/p/a_t.jpg", ::testing::_), Pair("/p/c_t.png", ::testing::_)));
+  // Jobs come back last to first: see FakeShrinker.
+  EXPECT_EQ(folder.host.progress,
+            "tavo: cannot make a thumbnail of full.webp: There is not enough space on the disk.\n"
+            "tavo: cannot make a thumbnail of locked.png: Access is denied.\n"
+            "Thumbnail 3/5: c_t.png\n"
+            "tavo: cannot make a thumbnail of broken.jpg: not a known file format\n"
+            "Thumbnail 5/5: a_t.jpg\n");
+  EXPECT_EQ(folder.host.summary, "Thumbnails: 2 made, 0 up to date, 3 failed.");
+}
+
+TEST(Thumbnails, OnATerminalOneBarIsRedrawnInPlaceAndFailuresStayAboveIt) {
+  Folder folder({"a.jpg", "b.jpg", "c.jpg"});
+  folder.host.terminal = true;
+  folder.host.times["/p/c_t.jpg"] = 11;
+  folder.shrinker.unreadable["/p/a.jpg"] = "truncated";
+  folder.make(true);
+
+  // The clock reads 100.5 at the start, then one half second more at every finished picture.
+  EXPECT_EQ(folder.host.progress,
+            "\rThumbnails [..............................] 0/2\x1b[K"
+            "\rThumbnails [###############...............] 1/2  2.0/s\x1b[K"
+            "\r\x1b[Ktavo: kein Thumbnail für a.jpg: truncated\n"
+            "\rThumbnails [##############################] 2/2  2.0/s\x1b[K"
+            "\n");
+  EXPECT_EQ(folder.host.summary, "Thumbnails: 1 erstellt, 1 aktuell, 1 fehlgeschlagen.");
+}
+
+TEST(Thumbnails, NothingToDoShowsOnlyTheSummary) {
+  Folder folder({"a.jpg", "b.svg"});
+  folder.host.terminal = true;
+  folder.host.times["/p/a_t.jpg"] = 20;
+  folder.make();
+  EXPECT_THAT(folder.shrinker.jobs, IsEmpty());
+  EXPECT_THAT(folder.host.progress, IsEmpty());
+  EXPECT_EQ(folder.host.summary, "Thumbnails: 0 made, 1 up to date, 0 failed.");
+}
+
+TEST(Thumbnails, TheRunMakesThemFromItsOwnListingBeforeThePageAndNotWithoutPictures) {
+  FakePlatform platform;
+  platform.add_file(kFolder, "a.jpg");
+  platform.starts = {kFolder};
+  std::vector<std::string> seen;
+  EXPECT_EQ(run(platform,
+                [&](const PictureListing& pictures, bool) {
+                  seen.emplace_back(pictures.folder());
+                  for (size_t i = 0; i < pictures.size(); ++i) seen.emplace_back(pictures.name(i));
+                  EXPECT_THAT(platform.files, IsEmpty()) << "the page comes after the thumbnails";
+                }),
+            kDone);
+  EXPECT_THAT(seen, ElementsAre(kFolder, "a.jpg"));
+  EXPECT_EQ(platform.files.count("/p/!pictures.html"), 1u);
+
+  FakePlatform empty;
+  bool called = false;
+  EXPECT_EQ(run(empty, [&](const PictureListing&, bool) { called = true; }), kNoPictures);
+  EXPECT_FALSE(called);
+}
+
+}  // namespace
+}  // namespace tavo
