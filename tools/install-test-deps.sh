@@ -5,6 +5,9 @@ cd "$(dirname "$0")/.."
 
 packages=(
   cmake ninja-build g++ googletest            # native build and unit tests
+  pkg-config libvips-dev libwebp-dev          # tavo --thumbnails: libvips, and libwebp's muxer to strip WebP metadata
+  libvips-tools                               # vipsthumbnail, the reference in bench/thumbnails.sh
+  libimage-exiftool-perl                      # reading the thumbnails' metadata (tests/e2e/test_thumbnails.py)
   imagemagick webp hyperfine tree             # test pictures, benchmarks
   chromium nodejs fonts-dejavu-core           # the gallery page in a browser (tests/browser, bench/page_speed)
   fonts-noto-color-emoji fonts-wqy-microhei   # the magnifier and the zoom arrows in tools/screenshots.sh

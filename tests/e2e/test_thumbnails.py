@@ -1,0 +1,142 @@
+"""`tavo --thumbnails` on real pictures made with ImageMagick: sizes, orientation, metadata, reruns."""
+import hashlib
+import json
+import os
+import pty
+import shutil
+import subprocess
+import tempfile
+import time
+import unittest
+
+TAVO = os.environ["TAVO_BIN"]
+PAGE, SCRIPT = "!pictures.html", "_create-Thumbnails.cmd"
+AN_HOUR_AGO = time.time() - 3600
+
+
+def run_tavo(folder, **kwargs):
+    env = {k: v for k, v in os.environ.items() if k not in ("LANG", "LC_ALL", "LC_MESSAGES")}
+    env["LANG"] = "en_US.UTF-8"
+    return subprocess.run([TAVO, "--thumbnails", folder], env=env, **kwargs)
+
+
+def magick(*args):
+    subprocess.run(["convert", *args], check=True, capture_output=True)
+
+
+def exiftool(*args):
+    return subprocess.run(["exiftool", *args], check=True, capture_output=True, text=True).stdout
+
+
+def size_of(path):
+    return tuple(int(n) for n in subprocess.check_output(["identify", "-format", "%w %h", path]).split())
+
+
+def colour_at(path, x, y):
+    """The pixel's colour as (r, g, b) in 0..255."""
+    text = subprocess.check_output(["convert", path, "-format", f"%[fx:int(255*p{{{x},{y}}}.r)] "
+                                    f"%[fx:int(255*p{{{x},{y}}}.g)] %[fx:int(255*p{{{x},{y}}}.b)]", "info:"])
+    return tuple(int(n) for n in text.split())
+
+
+def digest(path):
+    with open(path, "rb") as f:
+        return hashlib.sha256(f.read()).hexdigest()
+
+
+class Thumbnails(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, self.dir)
+        self.path = lambda name: os.path.join(self.dir, name)
+        # A camera photo lying on its side: red on top, blue below, stored 800 x 600 with orientation 6
+        # (turn 90 degrees clockwise to show), a GPS position and the camera's make.
+        magick("-size", "800x300", "xc:red", "-size", "800x300", "xc:blue", "-append", "-quality", "90",
+               self.path("photo.jpg"))
+        exiftool("-q", "-overwrite_original", "-Orientation#=6", "-GPSLatitude=48.137", "-GPSLatitudeRef=N",
+                 "-GPSLongitude=11.575", "-GPSLongitudeRef=E", "-Make=Camera Maker", "-Model=Model 1",
+                 self.path("photo.jpg"))
+        magick("-size", "1000x400", "gradient:white-black", self.path("Screen Shot.PNG"))
+        # A panorama wider than four rows, with EXIF, GPS and XMP.
+        magick("-size", "2000x200", "gradient:yellow-green", self.path("pano.webp"))
+        exiftool("-q", "-overwrite_original", "-GPSLatitude=48.137", "-GPSLatitudeRef=N", "-Make=Camera Maker",
+                 "-XMP:Creator=Someone", self.path("pano.webp"))
+        magick("-size", "100x50", "xc:green", self.path("tiny.png"))
+        with open(self.path("broken.jpg"), "wb") as f:
+            f.write(b"\xff\xd8\xff\xe0 not really a picture")
+        magick("-size", "300x200", "xc:red", self.path("anim.gif"))
+        with open(self.path("logo.svg"), "w") as f:
+            f.write('<svg xmlns="http://www.w3.org/2000/svg" width="900" height="900"/>')
+        self.pictures = sorted(os.listdir(self.dir))
+        for name in self.pictures:
+            os.utime(self.path(name), (AN_HOUR_AGO, AN_HOUR_AGO))
+        self.digests = {name: digest(self.path(name)) for name in self.pictures}
+
+    def make(self):
+        result = run_tavo(self.dir, capture_output=True, text=True)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        return result
+
+    def test_thumbnails_upright_small_and_without_metadata(self):
+        result = self.make()
+        thumbnails = {"photo_t.jpg": ("JPEG", 144, 192), "Screen Shot_t.PNG": ("PNG", 480, 192),
+                      "pano_t.webp": ("WEBP", 768, 77), "tiny_t.png": ("PNG", 100, 50)}
+        # Only the page, the script and the thumbnails are added: no temporary file is left, none of
+        # gif or svg, and the pictures are as they were.
+        self.assertEqual(sorted(os.listdir(self.dir)), sorted(self.pictures + [PAGE, SCRIPT, *thumbnails]))
+        self.assertEqual({name: digest(self.path(name)) for name in self.pictures}, self.digests)
+        for name, (kind, width, height) in thumbnails.items():
+            self.assertEqual(subprocess.check_output(["identify", "-format", "%m %w %h %[colorspace]", self.path(name)]),
+                             f"{kind} {width} {height} sRGB".encode(), name)
+            tags = json.loads(exiftool("-j", "-G", self.path(name)))[0]
+            private = [tag for tag in tags if tag.split(":")[0] in ("EXIF", "XMP", "ICC_Profile", "IPTC", "MakerNotes")
+                       or "GPS" in tag or "Make" in tag]
+            self.assertEqual(private, [], name)
+        # Turned upright: the red top of the sideways photo is now on the right.
+        right, left = colour_at(self.path("photo_t.jpg"), 130, 96), colour_at(self.path("photo_t.jpg"), 12, 96)
+        self.assertGreater(right[0], right[2] + 120, right)
+        self.assertGreater(left[2], left[0] + 120, left)
+        self.assertEqual(subprocess.check_output(["identify", "-format", "%Q", self.path("photo_t.jpg")]), b"80")
+        # The broken picture is named, the others go on; output that is no terminal gets plain lines.
+        self.assertIn("tavo: cannot make a thumbnail of broken.jpg: ", result.stderr)
+        self.assertIn("Thumbnail 4/5: ", result.stderr)
+        self.assertNotIn("\r", result.stderr)
+        self.assertIn("Thumbnails: 4 made, 0 up to date, 1 failed.\n", result.stdout)
+        self.assertIn("\u00ab!pictures.html\u00bb has been generated.", result.stdout)
+        with open(self.path(PAGE), encoding="utf-8-sig") as page:
+            self.assertEqual(page.read().count("<figure>"), len(self.pictures), "thumbnails are no pictures of the page")
+
+    def test_second_run_keeps_them_and_a_changed_picture_gets_a_new_one(self):
+        self.make()
+        thumbnails = [name for name in os.listdir(self.dir) if "_t." in name]
+        before = {name: os.stat(self.path(name)).st_mtime_ns for name in thumbnails}
+
+        again = self.make()
+        self.assertIn("Thumbnails: 0 made, 4 up to date, 1 failed.\n", again.stdout)
+        self.assertEqual({name: os.stat(self.path(name)).st_mtime_ns for name in thumbnails}, before)
+
+        magick("-size", "600x600", "xc:black", self.path("Screen Shot.PNG"))
+        changed = self.make()
+        self.assertIn("Thumbnails: 1 made, 3 up to date, 1 failed.\n", changed.stdout)
+        self.assertEqual(size_of(self.path("Screen Shot_t.PNG")), (192, 192))
+
+    def test_progress_bar_redrawn_in_place_on_a_terminal(self):
+        controller, terminal = pty.openpty()
+        result = run_tavo(self.dir, stdout=subprocess.DEVNULL, stderr=terminal)
+        os.close(terminal)
+        shown = b""
+        try:
+            while chunk := os.read(controller, 4096):
+                shown += chunk
+        except OSError:  # the terminal's other end is closed and all is read
+            pass
+        os.close(controller)
+        self.assertEqual(result.returncode, 0)
+        text = shown.decode()
+        self.assertIn("\r\x1b[Ktavo: cannot make a thumbnail of broken.jpg: ", text)
+        self.assertRegex(text, r"\rThumbnails \[#{30}\] 5/5  [0-9.]+/s\x1b\[K\r?\n$")
+        self.assertNotIn("Thumbnail 1/5", text)
+
+
+if __name__ == "__main__":
+    unittest.main()
