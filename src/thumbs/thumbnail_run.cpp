@@ -48,25 +48,29 @@ ThumbnailCounts make_thumbnails(const PictureListing& pictures, bool german, Pla
     pending.push_back({name, std::move(thumbnail)});
   }
 
-  const bool terminal = host.progress_is_terminal();
-  const double start = host.seconds();
-  size_t done = 0;
-  if (terminal && !jobs.empty()) host.show_progress(progress_bar(0, jobs.size(), 0));
-  shrinker.shrink(jobs, [&](size_t job, ShrinkResult result) {
-    const Pending& target = pending[job];
-    const Status status = result.error.empty() ? write_thumbnail(platform, folder + target.thumbnail_name, result.bytes)
-                                               : Status{result.error};
-    ++done;
-    ++(status.ok() ? counts.made : counts.failed);
-    const std::string failure = status.ok() ? std::string() : failure_line(german, target.picture_name, status.error);
-    if (terminal) {
-      if (!failure.empty()) host.show_progress(std::string(kClearLine) + failure);
-      host.show_progress(progress_bar(done, jobs.size(), host.seconds() - start));
-    } else {
-      host.show_progress(failure.empty() ? progress_line(done, jobs.size(), target.thumbnail_name) : failure);
-    }
-  });
-  if (terminal && !jobs.empty()) host.show_progress("\n");
+  // A run with nothing to do does not start the picture library at all.
+  if (!jobs.empty()) {
+    const bool terminal = host.progress_is_terminal();
+    const double start = host.seconds();
+    size_t done = 0;
+    if (terminal) host.show_progress(progress_bar(0, jobs.size(), 0));
+    shrinker.shrink(jobs, [&](size_t job, ShrinkResult result) {
+      const Pending& target = pending[job];
+      const Status status = result.error.empty()
+                                ? write_thumbnail(platform, folder + target.thumbnail_name, result.bytes)
+                                : Status{result.error};
+      ++done;
+      ++(status.ok() ? counts.made : counts.failed);
+      const std::string failure = status.ok() ? std::string() : failure_line(german, target.picture_name, status.error);
+      if (terminal) {
+        if (!failure.empty()) host.show_progress(std::string(kClearLine) + failure);
+        host.show_progress(progress_bar(done, jobs.size(), host.seconds() - start));
+      } else {
+        host.show_progress(failure.empty() ? progress_line(done, jobs.size(), target.thumbnail_name) : failure);
+      }
+    });
+    if (terminal) host.show_progress("\n");
+  }
   host.show_summary(summary_line(german, counts));
   return counts;
 }

@@ -14,10 +14,10 @@ PAGE, SCRIPT = "!pictures.html", "_create-Thumbnails.cmd"
 AN_HOUR_AGO = time.time() - 3600
 
 
-def run_tavo(folder, **kwargs):
+def run_tavo(folder, program=TAVO, **kwargs):
     env = {k: v for k, v in os.environ.items() if k not in ("LANG", "LC_ALL", "LC_MESSAGES")}
     env["LANG"] = "en_US.UTF-8"
-    return subprocess.run([TAVO, "--thumbnails", folder], env=env, **kwargs)
+    return subprocess.run([program, "--thumbnails", folder], env=env, **kwargs)
 
 
 def magick(*args):
@@ -136,6 +136,17 @@ class Thumbnails(unittest.TestCase):
         self.assertIn("\r\x1b[Ktavo: cannot make a thumbnail of broken.jpg: ", text)
         self.assertRegex(text, r"\rThumbnails \[#{30}\] 5/5  [0-9.]+/s\x1b\[K\r?\n$")
         self.assertNotIn("Thumbnail 1/5", text)
+
+    def test_without_the_picture_library_every_picture_fails_and_the_page_is_still_written(self):
+        alone = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, alone)
+        program = shutil.copy(TAVO, alone)  # without tavo-vips.so beside it
+        result = run_tavo(self.dir, program=program, capture_output=True, text=True)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn("tavo: cannot make a thumbnail of photo.jpg: ", result.stderr)
+        self.assertIn("tavo-vips.so", result.stderr)
+        self.assertIn("Thumbnails: 0 made, 0 up to date, 5 failed.\n", result.stdout)
+        self.assertTrue(os.path.exists(self.path(PAGE)))
 
 
 if __name__ == "__main__":

@@ -43,8 +43,10 @@ class FakeShrinker : public PictureShrinker {
  public:
   std::map<std::string, std::string> unreadable;  // picture path -> reason
   std::vector<ShrinkJob> jobs;
+  int calls = 0;
 
   void shrink(std::span<const ShrinkJob> given, const std::function<void(size_t, ShrinkResult)>& done) override {
+    ++calls;
     jobs.assign(given.begin(), given.end());
     for (size_t job = given.size(); job-- > 0;) {
       const auto reason = unreadable.find(given[job].picture);
@@ -179,12 +181,13 @@ TEST(Thumbnails, OnATerminalOneBarIsRedrawnInPlaceAndFailuresStayAboveIt) {
   EXPECT_EQ(folder.host.summary, "Thumbnails: 1 erstellt, 1 aktuell, 1 fehlgeschlagen.");
 }
 
+// The picture library is not even started: loading it would take longer than such a whole run.
 TEST(Thumbnails, NothingToDoShowsOnlyTheSummary) {
   Folder folder({"a.jpg", "b.svg"});
   folder.host.terminal = true;
   folder.host.times["/p/a_t.jpg"] = 20;
   folder.make();
-  EXPECT_THAT(folder.shrinker.jobs, IsEmpty());
+  EXPECT_EQ(folder.shrinker.calls, 0);
   EXPECT_THAT(folder.host.progress, IsEmpty());
   EXPECT_EQ(folder.host.summary, "Thumbnails: 0 made, 1 up to date, 0 failed.");
 }

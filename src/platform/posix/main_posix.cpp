@@ -65,13 +65,9 @@ int main(int argc, char** argv) {
   tavo::PosixPlatform platform(folder);
   if (!thumbnails) return tavo::run(platform);
 
-  const tavo::LoadedShrinker loaded = tavo::load_picture_shrinker();
-  if (!loaded.shrinker) {
-    std::fprintf(stderr, "tavo: cannot make thumbnails: %s\n", loaded.error.c_str());
-    return tavo::kPageNotWritten;
-  }
   tavo::PosixThumbnailHost host;
+  tavo::ModuleShrinker shrinker;
   return tavo::run(platform, [&](const tavo::PictureListing& pictures, bool german) {
-    tavo::make_thumbnails(pictures, german, platform, host, *loaded.shrinker);
+    tavo::make_thumbnails(pictures, german, platform, host, shrinker);
   });
 }

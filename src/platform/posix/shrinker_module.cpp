@@ -5,17 +5,32 @@
 
 namespace tavo {
 
-LoadedShrinker load_picture_shrinker() {
+namespace {
+
+// The picture library, or the reason why it is not there.
+std::unique_ptr<PictureShrinker> load(std::string& error) {
   // The dynamic loader replaces $ORIGIN with the folder of the program itself.
   const std::string path = std::string("$ORIGIN/") + kShrinkerModuleName;
   void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!module) return {nullptr, dlerror()};
   const auto create =
-      reinterpret_cast<decltype(&tavo_create_picture_shrinker)>(dlsym(module, "tavo_create_picture_shrinker"));
-  if (!create) return {nullptr, dlerror()};
-  PictureShrinker* shrinker = create();
-  if (!shrinker) return {nullptr, "the picture library could not start"};
-  return {std::unique_ptr<PictureShrinker>(shrinker), {}};
+      module ? reinterpret_cast<decltype(&tavo_create_picture_shrinker)>(dlsym(module, "tavo_create_picture_shrinker"))
+             : nullptr;
+  if (!create) {
+    error = dlerror();
+    return nullptr;
+  }
+  std::unique_ptr<PictureShrinker> shrinker(create());
+  if (!shrinker) error = "the picture library could not start";
+  return shrinker;
+}
+
+}  // namespace
+
+void ModuleShrinker::shrink(std::span<const ShrinkJob> jobs,
+                            const std::function<void(size_t job, ShrinkResult result)>& done) {
+  if (!loaded_ && error_.empty()) loaded_ = load(error_);
+  if (loaded_) return loaded_->shrink(jobs, done);
+  for (size_t job = 0; job < jobs.size(); ++job) done(job, {{}, error_});
 }
 
 }  // namespace tavo

@@ -14,12 +14,17 @@ namespace tavo {
 // The module's file name; the build puts it beside the program.
 inline constexpr char kShrinkerModuleName[] = "tavo-vips.so";
 
-struct LoadedShrinker {
-  std::unique_ptr<PictureShrinker> shrinker;  // null on failure
-  std::string error;
-};
+// Loads the module from the program's own folder at the first picture to shrink: loading libvips
+// and its plugins takes longer than a whole run that finds every thumbnail up to date. When the
+// module cannot be loaded, every picture fails with the reason. It stays loaded until the process ends.
+class ModuleShrinker final : public PictureShrinker {
+ public:
+  void shrink(std::span<const ShrinkJob> jobs,
+              const std::function<void(size_t job, ShrinkResult result)>& done) override;
 
-// Loads the module from the program's own folder. It stays loaded until the process ends.
-LoadedShrinker load_picture_shrinker();
+ private:
+  std::unique_ptr<PictureShrinker> loaded_;
+  std::string error_;
+};
 
 }  // namespace tavo
