@@ -61,7 +61,7 @@ class Thumbnails(unittest.TestCase):
         magick("-size", "2000x200", "gradient:yellow-green", self.path("pano.webp"))
         exiftool("-q", "-overwrite_original", "-GPSLatitude=48.137", "-GPSLatitudeRef=N", "-Make=Camera Maker",
                  "-XMP:Creator=Someone", self.path("pano.webp"))
-        magick("-size", "100x50", "xc:green", self.path("tiny.png"))
+        magick("-size", "100x50", "xc:green", self.path("tiny (1).png"))
         with open(self.path("broken.jpg"), "wb") as f:
             f.write(b"\xff\xd8\xff\xe0 not really a picture")
         magick("-size", "300x200", "xc:red", self.path("anim.gif"))
@@ -80,7 +80,7 @@ class Thumbnails(unittest.TestCase):
     def test_thumbnails_upright_small_and_without_metadata(self):
         result = self.make()
         thumbnails = {"photo_t.jpg": ("JPEG", 144, 192), "Screen Shot_t.PNG": ("PNG", 480, 192),
-                      "pano_t.webp": ("WEBP", 768, 77), "tiny_t.png": ("PNG", 100, 50)}
+                      "pano_t.webp": ("WEBP", 768, 77), "tiny (1)_t.png": ("PNG", 100, 50)}
         # Only the page, the script and the thumbnails are added: no temporary file is left, none of
         # gif or svg, and the pictures are as they were.
         self.assertEqual(sorted(os.listdir(self.dir)), sorted(self.pictures + [PAGE, SCRIPT, *thumbnails]))
