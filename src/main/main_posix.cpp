@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "app/run.h"
-#include "app/version.h"
 #include "platform/posix/posix_platform.h"
+#include "text/identity.h"
 
 namespace {
 
