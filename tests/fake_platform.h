@@ -25,11 +25,13 @@ class FakePlatform : public Platform {
   LocalTime time{2024, 3, 5, 14, 7};
   std::optional<std::string> dialog_answer;  // nullopt: the user cancels
   std::function<void()> while_dialog_open;   // what happens to the folders meanwhile
-  std::set<std::string> unwritable;          // files whose writing fails
-  std::set<std::string> read_only;           // files that only an attribute reset lets us replace
+  ShellFolderReader* shell_folder_reader = nullptr;
+  std::set<std::string> unwritable;  // files whose writing fails
+  std::set<std::string> read_only;   // files that only an attribute reset lets us replace
 
   // What the run did.
   std::vector<std::string> dialog_titles;
+  std::vector<std::string> dialog_starts;
   std::vector<std::string> listed;
   std::map<std::string, std::string> files;  // committed files by path
   std::vector<Shown> notices;
@@ -40,7 +42,9 @@ class FakePlatform : public Platform {
   bool user_prefers_german() override { return german; }
   std::vector<std::string> start_folders() override { return starts; }
   LocalTime now() override { return time; }
-  std::optional<std::string> choose_folder(std::string_view title) override {
+  ShellFolderReader* shell_folders() override { return shell_folder_reader; }
+  std::optional<std::string> choose_folder(std::string_view start, std::string_view title) override {
+    dialog_starts.emplace_back(start);
     dialog_titles.emplace_back(title);
     if (while_dialog_open) while_dialog_open();
     return dialog_answer;

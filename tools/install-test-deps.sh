@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs everything the builds and the tests need on a fresh Debian 12 machine (run as root).
+# Installs what the builds and the tests need on a Debian 12 machine (run as root). Only what is
+# missing is installed, so a second run starts testing at once; a fresh machine gets everything.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,13 +17,27 @@ packages=(
   fonts-wine libxrender1 libxrandr2 libxi6    # Wine's recommended fonts and X extensions, for readable boxes
   python3-pefile                              # reading the exes' resources (tests/wine/inspect_exe.py)
 )
-if [ "$(id -u)" = 0 ]; then
-  apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${packages[@]}" >/dev/null
-else
-  echo "not root: skipping apt-get install of: ${packages[*]}" >&2
+
+# A package counts as present when dpkg has it fully installed.
+missing=()
+for package in "${packages[@]}"; do
+  status=$(dpkg-query -W -f='${db:Status-Abbrev}' "$package" 2>/dev/null || true)
+  [ "${status:0:2}" = ii ] || missing+=("$package")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  if [ "$(id -u)" = 0 ]; then
+    echo "installing: ${missing[*]}" >&2
+    apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  else
+    echo "not root: skipping apt-get install of: ${missing[*]}" >&2
+  fi
 fi
 
 # The browser tests' npm packages, exactly as locked. playwright-core drives Debian's Chromium and
-# never downloads a browser of its own.
-PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --prefix tests/browser --no-audit --no-fund --loglevel=error
+# never downloads a browser of its own. A copy of the lock file in node_modules marks what is there.
+lock=tests/browser/package-lock.json stamp=tests/browser/node_modules/.installed-lock.json
+if ! cmp -s "$lock" "$stamp"; then
+  PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --prefix tests/browser --no-audit --no-fund --loglevel=error
+  cp "$lock" "$stamp"
+fi

@@ -1,11 +1,13 @@
 // One run of the program: pick the folder, write the page and the thumbnail script, tell the user.
 #include "app/run.h"
 
-#include "app/line_writer.h"
 #include "discovery/picture_listing.h"
 #include "folders/dialog_title.h"
+#include "folders/picture_folder_lookup.h"
 #include "notify/notices.h"
 #include "page/gallery_page.h"
+#include "page/stamps.h"
+#include "text/line_writer.h"
 #include "thumbs/thumbnail_script.h"
 
 namespace tavo {
@@ -22,7 +24,9 @@ void find_target(Platform& platform, bool german, PictureListing& pictures) {
     pictures.scan(platform, folder);
     if (pictures.has_pictures()) return;
   }
-  const auto chosen = platform.choose_folder(kFolderDialogTitle.pick(german));
+  ShellFolderReader* shell_folders = platform.shell_folders();
+  const std::string start = shell_folders ? dialog_start_selection(picture_folder(*shell_folders)) : std::string();
+  const auto chosen = platform.choose_folder(start, kFolderDialogTitle.pick(german));
   pictures.scan(platform, chosen ? *chosen : (candidates.empty() ? std::string() : candidates.front()));
 }
 
@@ -39,7 +43,8 @@ Status write_file(Platform& platform, const std::string& path, bool reset_attrib
   if (!created.file) return created.status;
   LineWriter out(*created.file);
   write_content(out);
-  return out.finish();
+  if (Status written = out.finish(); !written.ok()) return written;
+  return created.file->commit();
 }
 
 }  // namespace
@@ -56,7 +61,11 @@ int run(Platform& platform, const BeforePage& before_page) {
   const std::string& folder = pictures.folder();
 
   const Status page = write_file(platform, file_in(folder, kGalleryPageName), true, [&](LineWriter& out) {
-    write_gallery_page(out, pictures, german, [&] { return platform.now(); });
+    // SOURCE_DATE_EPOCH, when set, fixes the stamps for reproducible pages.
+    write_gallery_page(out, pictures, german, [&] {
+      if (const auto fixed = reproducible_time()) return *fixed;
+      return platform.now();
+    });
   });
   if (!page.ok()) {
     platform.notify(Notice::write_error, write_error_text(german, folder, page.error));

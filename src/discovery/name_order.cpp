@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "discovery/name_encoding.h"
+#include "text/utf8.h"
 
 namespace tavo {
 

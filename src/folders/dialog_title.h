@@ -1,7 +1,7 @@
 // The two-line title of the folder dialog.
 #pragma once
 
-#include "app/text_pair.h"
+#include "text/text_pair.h"
 
 namespace tavo {
 

@@ -14,4 +14,8 @@ std::string picture_folder(ShellFolderReader& reader) {
   return reader.read_string(kShellFoldersKey, kMyPicturesValue).value_or(std::string());
 }
 
+std::string dialog_start_selection(std::string_view picture_folder) {
+  return picture_folder.empty() ? std::string("\\") : std::string(picture_folder);
+}
+
 }  // namespace tavo

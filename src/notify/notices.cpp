@@ -1,17 +1,13 @@
 // The texts of the notices that end a run. Lines are separated by LF.
 #include "notify/notices.h"
 
-#include "app/text_pair.h"
+#include "text/identity.h"
+#include "text/text_pair.h"
 
 namespace tavo {
 
 namespace {
 
-constexpr std::string_view kBanner =
-    "Tavo - HTML Image Viewer v1.0.0.2\n"
-    "\u00A9 2026, Tavo contributors\n"
-    "---------------------------------\n"
-    "\n";
 constexpr std::string_view kPageName = "\u00AB!pictures.html\u00BB ";
 constexpr TextPair kGenerated = {"has been generated.\n\n[This dialog will close automatically]",
                                  "wurde erstellt.\n\n[Dieser Dialog schlie\u00DFt automatisch]"};
@@ -24,18 +20,28 @@ std::string join(std::initializer_list<std::string_view> parts) {
   return text;
 }
 
-}  // namespace
-
-std::string_view notice_banner() { return kBanner; }
-
-std::string completion_text(bool german, std::string_view target_folder) {
-  return join({kBanner, target_folder, kPageName, kGenerated.pick(german)});
+// The product line, the copyright line, a rule as long as the product line, and an empty line.
+std::string banner() {
+  std::string product_line = join({kProductTitle, " v", kVersion});
+  const std::string rule(product_line.size(), '-');
+  return join({product_line, "\n\u00A9 ", kCopyrightYear, ", ", kCopyrightHolder, "\n", rule, "\n\n"});
 }
 
-std::string no_pictures_text(bool german) { return join({kBanner, kNoPictures.pick(german)}); }
+const std::string& notice_banner() {
+  static const std::string text = banner();
+  return text;
+}
+
+}  // namespace
+
+std::string completion_text(bool german, std::string_view target_folder) {
+  return join({notice_banner(), target_folder, kPageName, kGenerated.pick(german)});
+}
+
+std::string no_pictures_text(bool german) { return join({notice_banner(), kNoPictures.pick(german)}); }
 
 std::string write_error_text(bool german, std::string_view target_folder, std::string_view reason) {
-  return join({kBanner, target_folder, kPageName, kNotWritten.pick(german), reason});
+  return join({notice_banner(), target_folder, kPageName, kNotWritten.pick(german), reason});
 }
 
 }  // namespace tavo

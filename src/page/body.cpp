@@ -1,9 +1,10 @@
 // The body of the gallery page around the picture entries: zoom layer, heading, search, footer.
 #include "page/body.h"
 
-#include "app/text_pair.h"
-#include "page/line_template.h"
 #include "page/stamps.h"
+#include "text/identity.h"
+#include "text/line_template.h"
+#include "text/text_pair.h"
 
 namespace tavo {
 
@@ -37,7 +38,7 @@ constexpr std::string_view kBodyHeadLines[] = {
 constexpr std::string_view kFooterLines[] = {
     R"~(<div class=copyright>)~",
     R"~(  {{Created}}: {{stamp}}<br>)~",
-    R"~(  &copy; 2026, Tavo contributors)~",
+    R"~(  &copy; {{year}}, {{holder}})~",
     R"~(</div>)~",
     "",
     "",
@@ -53,7 +54,8 @@ void write_body_head(LineWriter& out, bool german) {
 
 void write_footer(LineWriter& out, bool german, const LocalTime& now) {
   const std::string stamp = date_time_stamp(now);
-  const Slot slots[] = {{"Created", kCreated.pick(german)}, {"stamp", stamp}};
+  const Slot slots[] = {
+      {"Created", kCreated.pick(german)}, {"stamp", stamp}, {"year", kCopyrightYear}, {"holder", kCopyrightHolder}};
   write_lines(out, kFooterLines, slots);
 }
 

@@ -1,7 +1,8 @@
 // The body of the gallery page around the picture entries: zoom layer, heading, search, footer.
 #pragma once
 
-#include "app/line_writer.h"
+#include "platform/platform.h"
+#include "text/line_writer.h"
 
 namespace tavo {
 

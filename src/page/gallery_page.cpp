@@ -1,9 +1,9 @@
 // The whole gallery page: byte-order mark, head, viewer script, body with one entry per picture.
 #include "page/gallery_page.h"
 
-#include "discovery/picture_entry.h"
 #include "page/body.h"
 #include "page/head.h"
+#include "page/picture_entry.h"
 #include "page/viewer_script.h"
 
 namespace tavo {

@@ -4,8 +4,8 @@
 #include <functional>
 #include <string_view>
 
-#include "app/line_writer.h"
 #include "discovery/picture_listing.h"
+#include "text/line_writer.h"
 
 namespace tavo {
 

@@ -1,10 +1,11 @@
 // The head of the gallery page: meta data, icon, title and the whole style sheet.
 #include "page/head.h"
 
-#include "app/text_pair.h"
 #include "page/icon.h"
-#include "page/line_template.h"
 #include "page/stamps.h"
+#include "text/identity.h"
+#include "text/line_template.h"
+#include "text/text_pair.h"
 
 namespace tavo {
 
@@ -19,9 +20,9 @@ constexpr std::string_view kHeadLines[] = {
     R"~(  <meta charset="utf-8">)~",
     R"~(  <meta name="viewport" content="width=device-width, initial-scale=1.0">)~",
     R"~(  <meta name="theme-color" content="#0090aa">)~",
-    R"~(  <meta name="description" content="Tavo - HTML Image Viewer v1.0.0.2">)~",
-    R"~(  <meta name="keywords" content="Tavo - HTML Image Viewer">)~",
-    R"~(  <meta name="author" content="© 2026, Tavo contributors">)~",
+    R"~(  <meta name="description" content="{{title}} v{{version}}">)~",
+    R"~(  <meta name="keywords" content="{{title}}">)~",
+    R"~(  <meta name="author" content="© {{year}}, {{holder}}">)~",
     R"~(  <meta name="google" content="notranslate">)~",
     R"~(  <meta name="revised" content="{{date}}">)~",
     "",
@@ -176,7 +177,9 @@ constexpr std::string_view kHeadLines[] = {
 
 void write_page_head(LineWriter& out, bool german, const LocalTime& now) {
   const std::string date = date_stamp(now);
-  const Slot slots[] = {{"date", date}, {"icon", kIconPngBase64}, {"Images", kImages.pick(german)}};
+  const Slot slots[] = {{"title", kProductTitle},        {"version", kVersion}, {"year", kCopyrightYear},
+                        {"holder", kCopyrightHolder},    {"date", date},        {"icon", kIconPngBase64},
+                        {"Images", kImages.pick(german)}};
   write_lines(out, kHeadLines, slots);
 }
 

@@ -1,7 +1,8 @@
 // The head of the gallery page: meta data, icon, title and the whole style sheet.
 #pragma once
 
-#include "app/line_writer.h"
+#include "platform/platform.h"
+#include "text/line_writer.h"
 
 namespace tavo {
 

@@ -1,8 +1,8 @@
 // The viewer script of the gallery page: thumbnails, zoom layer, keys, search, copy path.
 #include "page/viewer_script.h"
 
-#include "app/text_pair.h"
-#include "page/line_template.h"
+#include "text/line_template.h"
+#include "text/text_pair.h"
 
 namespace tavo {
 

@@ -1,7 +1,7 @@
 // The viewer script of the gallery page: thumbnails, zoom layer, keys, search, copy path.
 #pragma once
 
-#include "app/line_writer.h"
+#include "text/line_writer.h"
 
 namespace tavo {
 

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "text/byte_sink.h"
+
 namespace tavo {
 
 // A wall-clock reading, already in the zone the stamps are shown in.
@@ -22,19 +24,11 @@ struct DirEntry {
   bool is_directory = false;
 };
 
-// The outcome of an OS operation: empty error means success, otherwise the OS's own message.
-struct Status {
-  std::string error;
-  bool ok() const { return error.empty(); }
-};
-
 // A file being written. Bytes go to a temporary file beside the target; commit() closes it
 // and renames it over the target. Destroying an uncommitted file removes the temporary, so
 // the target is never left half-written.
-class OutputFile {
+class OutputFile : public ByteSink {
  public:
-  virtual ~OutputFile() = default;
-  virtual Status write(std::string_view bytes) = 0;
   virtual Status commit() = 0;
 };
 
@@ -44,6 +38,19 @@ struct CreatedFile {
 };
 
 enum class Notice { completion, no_pictures, write_error };
+
+// The two registry operations the picture-folder lookup needs, so that a fake can stand in for the
+// registry.
+class ShellFolderReader {
+ public:
+  virtual ~ShellFolderReader() = default;
+  // The string value of that name under that key of the current user's hive, without its terminator;
+  // nullopt when the key or the value is missing, unreadable or not a string.
+  virtual std::optional<std::string> read_string(std::string_view key, std::string_view value_name) = 0;
+  // The text with every %NAME% reference to a defined environment variable replaced by its value;
+  // nullopt when the expansion fails.
+  virtual std::optional<std::string> expand(std::string_view text) = 0;
+};
 
 // What the run needs from the operating system. One real implementation per OS, one fake for tests.
 // Folder paths handed over in either direction end with the platform's path separator.
@@ -55,9 +62,12 @@ class Platform {
   // Folders to try, in order, before asking the user; the first is kept if the user cancels.
   virtual std::vector<std::string> start_folders() = 0;
   virtual LocalTime now() = 0;
-  // Lets the user pick a folder, starting at the user's picture folder; nullopt when cancelled
-  // or when the system has no folder dialog.
-  virtual std::optional<std::string> choose_folder(std::string_view title) = 0;
+  // Where the system records the user's shell folders, for the picture-folder lookup; null where it
+  // records none.
+  virtual ShellFolderReader* shell_folders() = 0;
+  // Lets the user pick a folder, starting with start selected; nullopt when cancelled or when the
+  // system has no folder dialog.
+  virtual std::optional<std::string> choose_folder(std::string_view start, std::string_view title) = 0;
   // Calls visit once for every entry of the folder, in any order.
   virtual Status list(const std::string& folder, const std::function<void(const DirEntry&)>& visit) = 0;
   // Starts writing a file; reset_attributes lets a read-only or hidden old file be replaced.

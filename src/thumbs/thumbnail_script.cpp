@@ -1,7 +1,8 @@
 // The thumbnail script: a batch file that makes the "_t." copies the page prefers.
 #include "thumbs/thumbnail_script.h"
 
-#include "page/line_template.h"
+#include "text/identity.h"
+#include "text/line_template.h"
 
 namespace tavo {
 
@@ -11,7 +12,7 @@ constexpr std::string_view kScriptLines[] = {
     R"~(:: :::::::::::::::::::::::::::::::::::::::)~",
     R"~(::  _create-Thumbnails                  ::)~",
     R"~(::  Thumbnails erstellen mit IrfanView  ::)~",
-    R"~(::  (c) 2026 Tavo contributors          ::)~",
+    R"~(::  (c) {{year}} {{holder}}          ::)~",
     R"~(:: :::::::::::::::::::::::::::::::::::::::)~",
     "",
     R"~(@ECHO OFF)~",
@@ -42,6 +43,9 @@ constexpr std::string_view kScriptLines[] = {
 
 }  // namespace
 
-void write_thumbnail_script(LineWriter& out) { write_lines(out, kScriptLines); }
+void write_thumbnail_script(LineWriter& out) {
+  const Slot slots[] = {{"year", kCopyrightYear}, {"holder", kCopyrightHolder}};
+  write_lines(out, kScriptLines, slots);
+}
 
 }  // namespace tavo

@@ -1,7 +1,7 @@
 // The thumbnail script: a batch file that makes the "_t." copies the page prefers.
 #pragma once
 
-#include "app/line_writer.h"
+#include "text/line_writer.h"
 
 namespace tavo {
 

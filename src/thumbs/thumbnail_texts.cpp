@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "app/text_pair.h"
+#include "text/text_pair.h"
 
 namespace tavo {
 

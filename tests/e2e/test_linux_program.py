@@ -7,6 +7,7 @@ import unittest
 import urllib.parse
 
 TAVO = os.environ["TAVO_BIN"]
+GOLDEN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "unit", "golden")
 PAGE, SCRIPT = "!pictures.html", "_create-Thumbnails.cmd"
 ENGLISH = {"LANG": "en_US.UTF-8", "LC_ALL": "", "LC_MESSAGES": ""}
 
@@ -64,7 +65,7 @@ class LinuxProgram(unittest.TestCase):
         page = read(self.dir, PAGE)
         sources = [line.split(b'src="')[1].split(b'"')[0] for line in page.split(b"\r\n") if b' src="' in line]
         self.assertEqual(sources, [b"a.jpg", b"b.svg", b"c.png", b"anim.GIF"])
-        self.assertEqual(len(read(self.dir, SCRIPT)), 1201)
+        self.assertEqual(read(self.dir, SCRIPT), read(GOLDEN, "thumbnail_script.cmd"))
         # Nothing but the two files is added: no temporary file is left behind.
         self.assert_only_files(self.dir, ["c.png", "b.svg", "a.jpg", "x_t.jpg", "anim.GIF", "notes.txt", "album.jpg",
                                           PAGE, SCRIPT])

@@ -1,18 +1,13 @@
-// The gallery page and the thumbnail script, byte for byte.
-//
-// The golden pages in tests/unit/golden/ are the expected output for a fixed folder and clock.
-// After an intended change of the page, rewrite them with
-//   TAVO_UPDATE_GOLDEN=1 build/linux/tests/unit_tests --gtest_filter='GalleryPage.*'
-// and review the diff.
+// The gallery page and the thumbnail script, byte for byte, against the golden files for a fixed
+// folder and clock.
 #include "page/gallery_page.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 #include "fake_platform.h"
+#include "golden.h"
 #include "page/icon.h"
 #include "thumbs/thumbnail_script.h"
 
@@ -42,15 +37,8 @@ std::string page_for(bool german) {
   return file.bytes;
 }
 
-std::string golden_path(const char* name) { return std::string(TAVO_GOLDEN_DIR) + "/" + name; }
-
-void expect_golden(const std::string& bytes, const char* name) {
-  if (std::getenv("TAVO_UPDATE_GOLDEN")) std::ofstream(golden_path(name), std::ios::binary) << bytes;
-  std::ifstream in(golden_path(name), std::ios::binary);
-  std::stringstream expected;
-  expected << in.rdbuf();
-  EXPECT_EQ(bytes, expected.str()) << "differs from " << golden_path(name);
-}
+// The bytes of the page before the style sheet ends, without the two copies of the icon.
+constexpr size_t kHeadBytesBesideTheIcons = 4271;
 
 TEST(GalleryPage, MatchesTheGoldenPagesInBothLanguages) {
   expect_golden(page_for(false), "page_en.html");
@@ -73,7 +61,7 @@ TEST(GalleryPage, HeadBlockSizeFollowsTheIcon) {
   ASSERT_EQ(page.compare(0, 20, "\xEF\xBB\xBF<!DOCTYPE html>\r\n"), 0);
   const size_t script = page.find("</style>\r\n\r\n<script>\r\n");
   ASSERT_NE(script, std::string::npos);
-  EXPECT_EQ(script + 12 - 3, 4271 + 2 * kIconPngBase64.size());
+  EXPECT_EQ(script + 12 - 3, kHeadBytesBesideTheIcons + 2 * kIconPngBase64.size());
   EXPECT_NE(page.find("href=\"data:image/png;base64," + std::string(kIconPngBase64) + "\">\r\n\r\n"),
             std::string::npos);
   EXPECT_NE(page.find("url(\"data:image/png;base64," + std::string(kIconPngBase64) + "\");\r\n"), std::string::npos);
@@ -86,7 +74,7 @@ TEST(ThumbnailScript, FixedAsciiBatchFile) {
   write_thumbnail_script(out);
   ASSERT_TRUE(out.finish().ok());
   const std::string& script = file.bytes;
-  EXPECT_EQ(script.size(), 1201u);
+  expect_golden(script, "thumbnail_script.cmd");
   EXPECT_EQ(script.substr(0, 3), ":: ");
   EXPECT_EQ(script.substr(script.size() - 5), "CLS\r\n");
   for (const char c : script) EXPECT_LT(static_cast<unsigned char>(c), 0x80);

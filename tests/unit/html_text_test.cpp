@@ -1,5 +1,5 @@
 // Names in the page's markup: what a browser would read as markup is escaped, nothing else.
-#include "discovery/html_text.h"
+#include "page/html_text.h"
 
 #include <gtest/gtest.h>
 

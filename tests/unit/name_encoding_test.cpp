@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "text/utf8.h"
+
 namespace tavo {
 namespace {
 
@@ -40,7 +42,7 @@ TEST(NameEncoding, AddressAndDisplayNameOfUtf16Names) {
   };
   std::string utf8 = "left from an earlier name";
   for (const auto& c : cases) {
-    utf16_to_utf8(c.name, utf8);
+    utf16_to_utf8(c.name, utf8, LoneSurrogate::drop);
     EXPECT_EQ(address(utf8), c.address) << c.address;
     EXPECT_EQ(display(utf8), c.display) << c.address;
   }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "folders/dialog_title.h"
+#include "text/identity.h"
 
 namespace tavo {
 namespace {
@@ -40,8 +41,7 @@ TEST(Notices, TextsInBothLanguages) {
        "ausw\xC3\xA4hlen:"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.text, c.expected);
-  EXPECT_EQ(notice_banner(), kBanner);
-  EXPECT_EQ(kNoticeCaption, "Tavo - HTML Image Viewer");
+  EXPECT_EQ(kProductTitle, "Tavo - HTML Image Viewer");  // the caption of every notice
 }
 
 TEST(Notices, TheFolderKeepsEveryCharacterOfItsPath) {

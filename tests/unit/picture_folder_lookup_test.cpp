@@ -86,5 +86,11 @@ TEST(PictureFolderLookup, ReadsTheFallbackOnlyWhenTheUserValueIsUnusable) {
   EXPECT_EQ(registry.reads[0].first, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders");
 }
 
+TEST(PictureFolderLookup, TheDialogStartsAtThePictureFolderOrTheDriveRoot) {
+  EXPECT_EQ(dialog_start_selection("C:\\Users\\J\xC3\xB6rg\\Pictures"), "C:\\Users\\J\xC3\xB6rg\\Pictures");
+  EXPECT_EQ(dialog_start_selection("D:\\"), "D:\\");
+  EXPECT_EQ(dialog_start_selection(""), "\\");
+}
+
 }  // namespace
 }  // namespace tavo

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_platform.h"
+#include "golden.h"
 
 namespace tavo {
 namespace {
@@ -34,7 +35,7 @@ TEST(Run, PicturesBesideTheProgramNeedNoDialogAndTheFolderIsReadOnce) {
   EXPECT_THAT(platform.dialog_titles, IsEmpty());
   EXPECT_THAT(platform.listed, ElementsAre(kOwn));
   EXPECT_EQ(entries_in(platform.files.at(kOwnPage)), 1u);
-  EXPECT_EQ(platform.files.at(kOwnScript).size(), 1201u);
+  EXPECT_EQ(platform.files.at(kOwnScript), read_golden("thumbnail_script.cmd"));
   ASSERT_EQ(platform.notices.size(), 1u);
   EXPECT_EQ(platform.notices[0].kind, Notice::completion);
   EXPECT_THAT(platform.notices[0].text, HasSubstr("C:\\Tools\\\u00AB!pictures.html\u00BB has been generated."));

@@ -1,8 +1,8 @@
 // The page's stamps and the path helpers of the platforms.
 #include <gtest/gtest.h>
 
-#include "app/paths.h"
 #include "page/stamps.h"
+#include "text/paths.h"
 
 namespace tavo {
 namespace {

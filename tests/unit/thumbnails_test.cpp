@@ -5,10 +5,10 @@
 #include <map>
 
 #include "app/run.h"
+#include "app/thumbnail_run.h"
 #include "discovery/picture_listing.h"
+#include "discovery/thumbnail_names.h"
 #include "fake_platform.h"
-#include "thumbs/thumbnail_names.h"
-#include "thumbs/thumbnail_run.h"
 
 namespace tavo {
 namespace {

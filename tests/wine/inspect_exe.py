@@ -1,22 +1,25 @@
 #!/usr/bin/python3
-"""Inspects a built Tavo.exe without running it: inspect_exe.py EXE i386|x86-64 ICON.
+"""Inspects a built Tavo.exe without running it: inspect_exe.py EXE i386|x86-64 ICON NAME TITLE VERSION.
 
 Checks the kind of PE file and its GUI subsystem, that it needs no DLL beyond those of Windows and calls
 the W functions (MessageBoxTimeoutW only looked up at run time), the version block, the icon group "I"
-with the one image of ICON, and the manifest. The 32-bit release cannot run here, so this is its test."""
+with the one image of ICON, and the manifest. NAME, TITLE and VERSION are the identity the build was
+given. The 32-bit release cannot run here, so this is its test. Exits 77 (skipped) without the exe."""
 import pathlib
 import struct
 import subprocess
 import sys
 
-import pefile
+try:
+    import pefile
+except ImportError:
+    print("SKIP: the Python module pefile is missing (Debian: python3-pefile; tools/install-test-deps.sh installs it)")
+    sys.exit(77)
 
 WINDOWS_DLLS = {"kernel32.dll", "user32.dll", "shell32.dll", "ole32.dll", "advapi32.dll", "msvcrt.dll"}
 W_FUNCTIONS = ["GetModuleFileNameW", "FindFirstFileW", "FindNextFileW", "CreateFileW", "MoveFileExW",
                "SetFileAttributesW", "SHBrowseForFolderW", "MessageBoxW", "MessageBoxIndirectW",
                "RegOpenKeyExW", "RegQueryValueExW", "ExpandEnvironmentStringsW"]
-VERSION_STRINGS = {"ProductName": "Tavo", "InternalName": "Tavo", "FileDescription": "Tavo - HTML Image Viewer",
-                   "FileVersion": "1.0.0.2", "ProductVersion": "1.0.0.2", "OriginalFilename": "Tavo.exe"}
 KINDS = {"i386": ("pei-i386", 0x10B), "x86-64": ("pei-x86-64", 0x20B)}
 
 failures = []
@@ -43,11 +46,16 @@ def resources(pe, type_id):
 
 
 def main():
-    exe, kind, icon_file = sys.argv[1], sys.argv[2], pathlib.Path(sys.argv[3])
+    exe, kind, icon_file, name, title, version = sys.argv[1:7]
+    icon_file = pathlib.Path(icon_file)
     file_format, magic = KINDS[kind]
     if not pathlib.Path(exe).is_file():
-        print(f"FAIL: {exe} is missing: build the win32 and win64 presets first (tools/test.sh does)")
-        return 1
+        print(f"SKIP: {exe} is missing: build the win32 and win64 presets first (tools/test.sh does)")
+        return 77
+    version_strings = {"ProductName": name, "InternalName": name, "FileDescription": title,
+                       "FileVersion": version, "ProductVersion": version, "OriginalFilename": f"{name}.exe"}
+    numbers = [int(part) for part in version.split(".")]
+    version_ms, version_ls = numbers[0] << 16 | numbers[1], numbers[2] << 16 | numbers[3]
 
     # objdump's view: the file format, the subsystem and the DLLs named in the import table.
     dump = subprocess.run(["objdump", "-p", exe], capture_output=True, text=True, check=True).stdout
@@ -68,8 +76,9 @@ def main():
 
     # The version block: fixed numbers, the strings in table 000004E4, translation neutral / 1252.
     fixed = getattr(pe, "VS_FIXEDFILEINFO", [None])[0]
-    check(fixed and (fixed.FileVersionMS, fixed.FileVersionLS) == (0x10000, 2), "fixed file version is not 1.0.0.2")
-    check(fixed and (fixed.ProductVersionMS, fixed.ProductVersionLS) == (0x10000, 2), "product version not 1.0.0.2")
+    check(fixed and (fixed.FileVersionMS, fixed.FileVersionLS) == (version_ms, version_ls), f"file version not {version}")
+    check(fixed and (fixed.ProductVersionMS, fixed.ProductVersionLS) == (version_ms, version_ls),
+          f"product version not {version}")
     tables, translations = {}, []
     for info in getattr(pe, "FileInfo", [[]])[0]:
         for table in getattr(info, "StringTable", []):
@@ -78,7 +87,7 @@ def main():
             translations.append(var.entry.get(b"Translation"))
     check(list(tables) == ["000004E4"], f"string tables {list(tables)}")
     strings = tables.get("000004E4", {})
-    for key, value in VERSION_STRINGS.items():
+    for key, value in version_strings.items():
         check(strings.get(key) == value, f"version string {key} is {strings.get(key)!r}")
     for key in ("CompanyName", "LegalCopyright"):
         check(bool(strings.get(key)), f"version string {key} is empty")

@@ -16,7 +16,7 @@ TEMPLATE=$(realpath -m "$2") TAVO_EXE=$(realpath -m "$3") LINUX_TAVO=$(realpath 
 HOLD_FILE_EXE=$(realpath -m "$5") UNIT_TESTS_EXE=$(realpath -m "$6")
 FAILURE_SHOT=$7/$CASE-failure.png
 EPOCH=1767268800 # 2026-01-01 12:00 UTC
-CAPTION='^Tavo - HTML Image Viewer$'
+CAPTION="^${TAVO_PRODUCT_TITLE:?}\$"
 DIALOG='^Browse for Folder$'
 PAGE='!pictures.html'
 SCRIPT='_create-Thumbnails.cmd'
@@ -30,7 +30,10 @@ setup() {
   skip_without_wine
   local file
   for file in "$TAVO_EXE" "$LINUX_TAVO" "$HOLD_FILE_EXE" "$UNIT_TESTS_EXE"; do
-    [ -f "$file" ] || fail "$file is missing: build the linux, win64 and win32 presets first (tools/test.sh does)"
+    if [ ! -f "$file" ]; then
+      echo "SKIP: $file is missing: build the win64 preset first (tools/test.sh does)" >&2
+      exit "$SKIP_CODE"
+    fi
   done
   [ -d "$TEMPLATE/prefix" ] || fail "no Wine prefix in $TEMPLATE: the test wine.prefix makes it"
   rm -f "$FAILURE_SHOT"

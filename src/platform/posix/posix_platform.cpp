@@ -13,8 +13,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "app/paths.h"
-#include "page/stamps.h"
+#include "text/paths.h"
 
 namespace tavo {
 
@@ -110,14 +109,13 @@ std::vector<std::string> PosixPlatform::start_folders() {
 }
 
 LocalTime PosixPlatform::now() {
-  if (const auto fixed = reproducible_time()) return *fixed;
   const std::time_t seconds = std::time(nullptr);
   std::tm local{};
   localtime_r(&seconds, &local);
   return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min};
 }
 
-std::optional<std::string> PosixPlatform::choose_folder(std::string_view) { return std::nullopt; }
+std::optional<std::string> PosixPlatform::choose_folder(std::string_view, std::string_view) { return std::nullopt; }
 
 Status PosixPlatform::list(const std::string& folder, const std::function<void(const DirEntry&)>& visit) {
   DIR* dir = opendir(folder.c_str());

@@ -16,7 +16,8 @@ class PosixPlatform final : public Platform {
   bool user_prefers_german() override;
   std::vector<std::string> start_folders() override;
   LocalTime now() override;
-  std::optional<std::string> choose_folder(std::string_view title) override;
+  ShellFolderReader* shell_folders() override { return nullptr; }
+  std::optional<std::string> choose_folder(std::string_view start, std::string_view title) override;
   Status list(const std::string& folder, const std::function<void(const DirEntry&)>& visit) override;
   CreatedFile create(const std::string& file, bool reset_attributes) override;
   void notify(Notice kind, std::string_view text) override;

@@ -1,7 +1,7 @@
 // The POSIX side of the thumbnail run: file times, a steady clock, the terminal.
 #pragma once
 
-#include "thumbs/thumbnail_run.h"
+#include "platform/thumbnail_platform.h"
 
 namespace tavo {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "thumbs/picture_shrinker.h"
+#include "platform/thumbnail_platform.h"
 
 // The module's one entry point: the picture library, ready to use, or null when it cannot start.
 extern "C" tavo::PictureShrinker* tavo_create_picture_shrinker();

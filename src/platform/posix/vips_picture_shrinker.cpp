@@ -12,7 +12,7 @@
 #include <vips/vips8>
 
 #include "platform/posix/shrinker_module.h"
-#include "thumbs/picture_shrinker.h"
+#include "platform/thumbnail_platform.h"
 
 namespace tavo {
 

@@ -1,5 +1,5 @@
 // The folder dialog of the Win32 platform: the registry reader for the picture-folder lookup and the
-// shell's folder browser that opens at its result.
+// shell's folder browser.
 #include <windows.h>
 // windows.h first: the shell header needs its types.
 #include <shlobj.h>
@@ -7,11 +7,10 @@
 #include <algorithm>
 #include <memory>
 
-#include "folders/folder_dialog.h"
-#include "folders/picture_folder_lookup.h"
 #include "platform/win32/win32_platform.h"
 #include "platform/win32/win32_support.h"
 #include "platform/win32/win32_text.h"
+#include "text/paths.h"
 
 namespace tavo {
 
@@ -95,9 +94,13 @@ int CALLBACK browse_callback(HWND dialog, UINT message, LPARAM param, LPARAM dat
 
 }  // namespace
 
-std::optional<std::string> Win32Platform::choose_folder(std::string_view title) {
-  RegistryReader registry;
-  const std::wstring start = to_wide(dialog_start_selection(picture_folder(registry)));
+ShellFolderReader* Win32Platform::shell_folders() {
+  static RegistryReader registry;
+  return &registry;
+}
+
+std::optional<std::string> Win32Platform::choose_folder(std::string_view start_selection, std::string_view title) {
+  const std::wstring start = to_wide(start_selection);
   const std::wstring title_text = box_text(title);
   wchar_t display_name[MAX_PATH] = {};  // receives the chosen item's display name, which is not used
 
@@ -109,7 +112,11 @@ std::optional<std::string> Win32Platform::choose_folder(std::string_view title) 
   info.lParam = reinterpret_cast<LPARAM>(start.c_str());
   const std::unique_ptr<ITEMIDLIST, ItemListFree> chosen(SHBrowseForFolderW(&info));
   if (!chosen) return std::nullopt;
-  return dialog_choice(to_utf8(shell_path(chosen.get())));
+  // A virtual folder has no path and names nothing to write into. A drive root already ends with
+  // its backslash; a second one would not survive the \\?\ form.
+  const std::string path = to_utf8(shell_path(chosen.get()));
+  if (path.empty()) return std::nullopt;
+  return with_trailing_separator(path, '\\');
 }
 
 }  // namespace tavo

@@ -2,10 +2,10 @@
 // the program's icon, and the error box.
 #include <windows.h>
 
-#include "notify/notices.h"
 #include "platform/win32/win32_platform.h"
 #include "platform/win32/win32_support.h"
 #include "platform/win32/win32_text.h"
+#include "text/identity.h"
 
 namespace tavo {
 
@@ -46,7 +46,7 @@ int icon_message_box(const std::wstring& text, const std::wstring& caption, UINT
 
 void Win32Platform::notify(Notice kind, std::string_view text) {
   const std::wstring body = box_text(text);
-  const std::wstring caption = box_text(kNoticeCaption);
+  const std::wstring caption = box_text(kProductTitle);
   switch (kind) {
     case Notice::completion:
       timed_message_box(body, caption, MB_OK | MB_ICONINFORMATION | MB_SETFOREGROUND | MB_TOPMOST,

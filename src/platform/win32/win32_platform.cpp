@@ -3,11 +3,10 @@
 
 #include <algorithm>
 
-#include "app/paths.h"
-#include "discovery/name_encoding.h"
-#include "page/stamps.h"
 #include "platform/win32/win32_support.h"
 #include "platform/win32/win32_text.h"
+#include "text/paths.h"
+#include "text/utf8.h"
 
 namespace tavo {
 
@@ -87,7 +86,6 @@ std::vector<std::string> Win32Platform::start_folders() {
 }
 
 LocalTime Win32Platform::now() {
-  if (const auto fixed = reproducible_time()) return *fixed;
   SYSTEMTIME local;
   GetLocalTime(&local);
   return {local.wYear, local.wMonth, local.wDay, local.wHour, local.wMinute};
@@ -107,7 +105,7 @@ Status Win32Platform::list(const std::string& folder, const std::function<void(c
   std::string utf8;
   do {
     name.assign(found.cFileName, found.cFileName + wcsnlen(found.cFileName, MAX_PATH));
-    utf16_to_utf8(name, utf8);
+    utf16_to_utf8(name, utf8, LoneSurrogate::drop);
     visit(DirEntry{utf8, (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
   } while (FindNextFileW(find.get(), &found));
   const DWORD error = GetLastError();

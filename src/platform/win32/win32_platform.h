@@ -10,7 +10,8 @@ class Win32Platform final : public Platform {
   bool user_prefers_german() override;
   std::vector<std::string> start_folders() override;
   LocalTime now() override;
-  std::optional<std::string> choose_folder(std::string_view title) override;  // win32_folder_dialog.cpp
+  ShellFolderReader* shell_folders() override;  // win32_folder_dialog.cpp
+  std::optional<std::string> choose_folder(std::string_view start, std::string_view title) override;  // ditto
   Status list(const std::string& folder, const std::function<void(const DirEntry&)>& visit) override;
   CreatedFile create(const std::string& file, bool reset_attributes) override;
   void notify(Notice kind, std::string_view text) override;  // win32_notices.cpp

@@ -2,14 +2,12 @@
 // extended-length form of paths.
 #include "platform/win32/win32_text.h"
 
-#include "discovery/name_encoding.h"
+#include "text/utf8.h"
 
 namespace tavo {
 
 namespace {
 
-bool is_high_surrogate(unsigned unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool is_low_surrogate(unsigned unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 bool is_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
 void append_utf16(std::wstring& out, unsigned code_point) {
@@ -26,16 +24,7 @@ void append_utf16(std::wstring& out, unsigned code_point) {
 
 std::string to_utf8(std::wstring_view text) {
   std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    const unsigned unit = static_cast<char16_t>(text[i]);
-    if (is_high_surrogate(unit) && i + 1 < text.size() && is_low_surrogate(static_cast<char16_t>(text[i + 1]))) {
-      const unsigned low = static_cast<char16_t>(text[++i]);
-      append_utf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
-    } else {
-      append_utf8(out, unit);  // a lone surrogate is written like any other unit below 0x10000
-    }
-  }
+  utf16_to_utf8(std::u16string(text.begin(), text.end()), out, LoneSurrogate::keep);
   return out;
 }
 

@@ -1,5 +1,5 @@
 // Writes a table of fixed lines in which a few slots, written {{name}}, take values of the run.
-#include "page/line_template.h"
+#include "text/line_template.h"
 
 #include <cstdlib>
 

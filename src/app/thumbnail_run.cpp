@@ -1,9 +1,9 @@
 // Makes the missing and outdated thumbnails of the pictures a page lists.
-#include "thumbs/thumbnail_run.h"
+#include "app/thumbnail_run.h"
 
 #include <vector>
 
-#include "thumbs/thumbnail_names.h"
+#include "discovery/thumbnail_names.h"
 
 namespace tavo {
 

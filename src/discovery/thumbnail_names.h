@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "thumbs/picture_shrinker.h"
+#include "platform/thumbnail_platform.h"
 
 namespace tavo {
 

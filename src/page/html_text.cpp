@@ -1,5 +1,5 @@
 // Text written into the page's markup so that a browser shows it exactly as it is.
-#include "discovery/html_text.h"
+#include "page/html_text.h"
 
 #include <algorithm>
 #include <array>

@@ -5,10 +5,11 @@
 #include <string_view>
 
 #include "app/run.h"
-#include "app/version.h"
+#include "app/thumbnail_run.h"
 #include "platform/posix/posix_platform.h"
 #include "platform/posix/posix_thumbnail_host.h"
 #include "platform/posix/shrinker_module.h"
+#include "text/identity.h"
 
 namespace {
 

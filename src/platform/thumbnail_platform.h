@@ -1,10 +1,13 @@
-// The seam to the picture library: decodes pictures and encodes their thumbnails.
+// The seam of the thumbnail run: what it needs from the system and from a picture library.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace tavo {
 
@@ -27,6 +30,7 @@ struct ShrinkResult {
   std::string error;
 };
 
+// The picture library: decodes pictures and encodes their thumbnails.
 class PictureShrinker {
  public:
   virtual ~PictureShrinker() = default;
@@ -34,6 +38,22 @@ class PictureShrinker {
   // with its index. The calls to done never overlap, so done needs no lock of its own.
   virtual void shrink(std::span<const ShrinkJob> jobs,
                       const std::function<void(size_t job, ShrinkResult result)>& done) = 0;
+};
+
+// What the thumbnail run needs from the system beyond the platform and the picture library.
+class ThumbnailHost {
+ public:
+  virtual ~ThumbnailHost() = default;
+  // The file's last modification in nanoseconds since the epoch; nullopt when it does not exist.
+  virtual std::optional<int64_t> modified_time(const std::string& path) = 0;
+  // Seconds on a clock that only moves forward.
+  virtual double seconds() = 0;
+  // Whether progress goes to a terminal, where a bar can be redrawn in place.
+  virtual bool progress_is_terminal() = 0;
+  // Writes progress and failures as they are (standard error).
+  virtual void show_progress(std::string_view text) = 0;
+  // Writes the closing summary as one line (standard output).
+  virtual void show_summary(std::string_view text) = 0;
 };
 
 }  // namespace tavo

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "app/line_writer.h"
+#include "text/line_writer.h"
 
 namespace tavo {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "app/line_writer.h"
+#include "text/line_writer.h"
 
 namespace tavo {
 

@@ -1,16 +1,16 @@
-// Buffered writing of text lines (each ended by CR LF) into one output file.
+// Buffered writing of text lines (each ended by CR LF) into a byte sink.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-#include "platform/platform.h"
+#include "text/byte_sink.h"
 
 namespace tavo {
 
 class LineWriter {
  public:
-  explicit LineWriter(OutputFile& file) : file_(file) { buffer_.reserve(kFlushAt + 4096); }
+  explicit LineWriter(ByteSink& sink) : sink_(sink) { buffer_.reserve(kFlushAt + 4096); }
 
   void bytes(std::string_view text) {
     buffer_.append(text);
@@ -21,20 +21,19 @@ class LineWriter {
     buffer_.append("\r\n");
     if (buffer_.size() >= kFlushAt) flush();
   }
-  // Appends to the current line without ending it; end_line() finishes it.
+  // Appends to the current line without ending it; the next line() finishes it.
   void part(std::string_view text) { buffer_.append(text); }
-  void end_line() { line({}); }
   // The unwritten text, for encoders that append to the current line in place.
   std::string& pending() { return buffer_; }
 
-  // Writes what is buffered and commits the file; the first failure of any write wins.
+  // Writes what is buffered; the first failure of any write wins.
   Status finish();
 
  private:
   static constexpr size_t kFlushAt = 1 << 20;
   void flush();
 
-  OutputFile& file_;
+  ByteSink& sink_;
   std::string buffer_;
   Status status_;
 };

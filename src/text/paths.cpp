@@ -1,5 +1,5 @@
 // Small operations on path text shared by the platforms.
-#include "app/paths.h"
+#include "text/paths.h"
 
 namespace tavo {
 

@@ -1,8 +1,8 @@
 // The lines that show one picture on the page: a figure with the image and its caption.
-#include "discovery/picture_entry.h"
+#include "page/picture_entry.h"
 
-#include "discovery/html_text.h"
 #include "discovery/name_encoding.h"
+#include "page/html_text.h"
 
 namespace tavo {
 

@@ -1,5 +1,5 @@
 // Which pictures get a thumbnail, and the thumbnail's name.
-#include "thumbs/thumbnail_names.h"
+#include "discovery/thumbnail_names.h"
 
 #include <algorithm>
 

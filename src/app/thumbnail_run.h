@@ -1,0 +1,17 @@
+// Makes the missing and outdated thumbnails of the pictures a page lists.
+#pragma once
+
+#include "discovery/picture_listing.h"
+#include "platform/platform.h"
+#include "platform/thumbnail_platform.h"
+#include "thumbs/thumbnail_texts.h"
+
+namespace tavo {
+
+// A thumbnail newer than its picture is kept; every other picture that the page shows by
+// thumbnail gets a new one, written beside it through the platform (a temporary file renamed
+// over the old thumbnail). A picture that fails is reported and skipped.
+ThumbnailCounts make_thumbnails(const PictureListing& pictures, bool german, Platform& platform, ThumbnailHost& host,
+                                PictureShrinker& shrinker);
+
+}  // namespace tavo
