@@ -65,6 +65,7 @@ if [ ! -e "$folder/.complete" ]; then
   touch "$folder/.complete"
 fi
 
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/vips" "$work/mogrify"
@@ -96,6 +97,7 @@ idle_peak=$(peak "$tavo_run")
 vips_peak=$(peak "$vips_run")
 magick_peak=$(peak "$magick_run")
 
+echo "Load average before and after: $load_before / $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "$photos photos of 4000 x 3000 ($(du -sm --exclude='*.png' "$folder" | cut -f1) MB) and $screenshots screenshots" \
   "of 1920 x 1080; $made thumbnails; $(nproc) cores; $runs runs each"
 echo
@@ -105,12 +107,15 @@ results = json.load(open(sys.argv[1]))["results"]
 peaks = sys.argv[2:]
 median = {r["command"]: statistics.median(r["times"]) for r in results}
 reference = median["vipsthumbnail"]
-print("| Command | Runs | Median | Min | Median / vipsthumbnail | vipsthumbnail / command | Peak memory |")
-print("|:---|---:|---:|---:|---:|---:|---:|")
+# CPU time (user and system, mean of the runs) tells how much work each does, whatever else runs.
+cpu = {r["command"]: r["user"] + r["system"] for r in results}
+print("| Command | Runs | Median | Min | Median / vipsthumbnail | vipsthumbnail / command | CPU time "
+      "| CPU / vipsthumbnail | Peak memory |")
+print("|:---|---:|---:|---:|---:|---:|---:|---:|---:|")
 for r, peak in zip(results, peaks):
     name, times = r["command"], r["times"]
     print(f"| `{name}` | {len(times)} | {median[name]:.2f} s | {min(times):.2f} s | {median[name] / reference:.3f} "
-          f"| {reference / median[name]:.2f} | {peak} MiB |")
+          f"| {reference / median[name]:.2f} | {cpu[name]:.2f} s | {cpu[name] / cpu['vipsthumbnail']:.3f} | {peak} MiB |")
 print()
 print(f"Second run / first run: {median['tavo --thumbnails, nothing to do'] / median['tavo --thumbnails']:.4f}")
 PY

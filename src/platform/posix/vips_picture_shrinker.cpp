@@ -1,10 +1,12 @@
-// The picture library behind thumbnails: libvips, loaded as a module only when thumbnails are made.
+// The picture library behind thumbnails: libvips, in a module of its own.
 //
 // libvips pulls in about a hundred shared libraries, which would cost every run of the program
-// some 50 ms of loading; built as a module of its own, it is loaded by `tavo --thumbnails` alone.
+// some 50 ms of loading, and its start another 100 ms; as a module it is loaded only when a
+// picture needs a thumbnail.
 #include <glib.h>
 #include <webp/mux.h>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <thread>
