@@ -57,6 +57,8 @@ class Thumbnails(unittest.TestCase):
                  "-GPSLongitude=11.575", "-GPSLongitudeRef=E", "-Make=Camera Maker", "-Model=Model 1",
                  self.path("photo.jpg"))
         magick("-size", "1000x400", "gradient:white-black", self.path("Screen Shot.PNG"))
+        exiftool("-q", "-overwrite_original", "-GPSLatitude=48.137", "-GPSLatitudeRef=N", "-Make=Camera Maker",
+                 "-XMP:Creator=Someone", self.path("Screen Shot.PNG"))
         # A panorama wider than four rows, with EXIF, GPS and XMP.
         magick("-size", "2000x200", "gradient:yellow-green", self.path("pano.webp"))
         exiftool("-q", "-overwrite_original", "-GPSLatitude=48.137", "-GPSLatitudeRef=N", "-Make=Camera Maker",
