@@ -15,8 +15,6 @@
 #include <cerrno>
 #include <cstdlib>
 
-extern char** environ;
-
 namespace tavo {
 
 namespace {
@@ -78,6 +76,7 @@ std::optional<std::string> find_program(std::string_view name) {
 }
 
 ProgramRun run_program(const std::string& path, const std::vector<std::string>& arguments,
+                       const std::vector<std::string>& environment,
                        std::optional<std::chrono::milliseconds> time_limit) {
   ProgramRun run;
   int ends[2];
@@ -92,10 +91,14 @@ ProgramRun run_program(const std::string& path, const std::vector<std::string>& 
     posix_spawn_file_actions_adddup2(&actions, output_for_child.get(), STDOUT_FILENO);
     // Dialog programs report harmless toolkit warnings there, which would only confuse the user.
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    std::vector<char*> argv;
-    for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    const int error = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
+    const auto pointers = [](const std::vector<std::string>& texts) {
+      std::vector<char*> list;
+      for (const auto& text : texts) list.push_back(const_cast<char*>(text.c_str()));
+      list.push_back(nullptr);
+      return list;
+    };
+    const int error =
+        posix_spawn(&pid, path.c_str(), &actions, nullptr, pointers(arguments).data(), pointers(environment).data());
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0) return run;
   }

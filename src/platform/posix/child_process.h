@@ -19,9 +19,11 @@ struct ProgramRun {
   std::string output;            // what it wrote to its standard output
 };
 
-// Runs the program with exactly these arguments (the first is its name), standard input and error
-// on /dev/null, and waits until it ends. With a time limit it is stopped (SIGTERM) when that passes.
+// Runs the program with exactly these arguments (the first is its name) and environment (NAME=value
+// each), standard input and error on /dev/null, and waits until it ends. With a time limit it is
+// stopped (SIGTERM) when that passes.
 ProgramRun run_program(const std::string& path, const std::vector<std::string>& arguments,
+                       const std::vector<std::string>& environment,
                        std::optional<std::chrono::milliseconds> time_limit = std::nullopt);
 
 }  // namespace tavo

@@ -1,10 +1,12 @@
 // The POSIX platform's folder dialog and notices: zenity or kdialog in a graphical session, the
 // terminal otherwise.
+#include <langinfo.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 
@@ -12,6 +14,9 @@
 #include "platform/posix/posix_platform.h"
 #include "text/identity.h"
 #include "text/paths.h"
+#include "text/utf8.h"
+
+extern char** environ;
 
 namespace tavo {
 
@@ -23,6 +28,29 @@ struct Dialogs {
   DialogProgram kind;
   std::string path;
 };
+
+// GTK and Qt take their arguments in the character set of the locale. In a locale that is not
+// installed, or not UTF-8, they reject or garble the UTF-8 texts, so the program then gets C.UTF-8.
+std::vector<std::string> dialog_environment() {
+  std::vector<std::string> variables;
+  for (char** variable = environ; *variable; ++variable) variables.emplace_back(*variable);
+  const locale_t user = newlocale(LC_CTYPE_MASK, "", nullptr);
+  const bool utf8 = user && std::string_view(nl_langinfo_l(CODESET, user)) == "UTF-8";
+  if (user) freelocale(user);
+  if (!utf8) {
+    std::erase_if(variables, [](const std::string& variable) { return variable.starts_with("LC_ALL="); });
+    variables.emplace_back("LC_ALL=C.UTF-8");
+  }
+  return variables;
+}
+
+// The text with each ill-formed sequence (a folder name need not be UTF-8) made one U+FFFD, which
+// the dialog programs require.
+std::string valid_utf8(std::string_view text) {
+  std::string out;
+  append_valid_utf8(out, text);
+  return out;
+}
 
 std::string_view environment(const char* name) {
   const char* value = std::getenv(name);
@@ -66,11 +94,11 @@ bool icon_installed() {
 std::vector<std::string> notice_arguments(const Dialogs& dialogs, Notice kind, std::string_view text) {
   const std::string caption(kProductTitle);
   if (dialogs.kind == DialogProgram::kdialog) {
-    return {"kdialog", "--title", caption, kind == Notice::write_error ? "--error" : "--msgbox", std::string(text)};
+    return {"kdialog", "--title", caption, kind == Notice::write_error ? "--error" : "--msgbox", valid_utf8(text)};
   }
   // zenity reads the text as Pango markup unless told not to; a folder name may hold < or &.
   std::vector<std::string> arguments = {"zenity", kind == Notice::write_error ? "--error" : "--info", "--no-markup",
-                                        "--title=" + caption, "--text=" + std::string(text)};
+                                        "--title=" + caption, "--text=" + valid_utf8(text)};
   if (kind == Notice::no_pictures && icon_installed()) arguments.push_back("--icon-name=tavo");
   return arguments;
 }
@@ -86,7 +114,7 @@ std::optional<std::string> PosixPlatform::choose_folder(std::string_view start, 
   const auto dialogs = find_dialogs();
   if (!dialogs) return std::nullopt;
   // A window title has one line.
-  std::string one_line(title);
+  std::string one_line = valid_utf8(title);
   for (char& c : one_line)
     if (c == '\n') c = ' ';
   std::vector<std::string> arguments;
@@ -98,7 +126,7 @@ std::optional<std::string> PosixPlatform::choose_folder(std::string_view start, 
     // With its trailing "/" the start folder opens showing its content.
     if (!start.empty()) arguments.push_back("--filename=" + std::string(start));
   }
-  const ProgramRun run = run_program(dialogs->path, arguments);
+  const ProgramRun run = run_program(dialogs->path, arguments, dialog_environment());
   // Both print the chosen folder and a line end and exit with 0; cancel exits with 1.
   std::string chosen = run.output;
   if (chosen.ends_with('\n')) chosen.pop_back();
@@ -120,7 +148,7 @@ void PosixPlatform::notify(Notice kind, std::string_view text) {
     const auto limit = kind == Notice::completion
                            ? std::optional(std::chrono::milliseconds(kCompletionNoticeMilliseconds))
                            : std::nullopt;
-    run_program(dialogs->path, notice_arguments(*dialogs, kind, text), limit);
+    run_program(dialogs->path, notice_arguments(*dialogs, kind, text), dialog_environment(), limit);
   }
 }
 
