@@ -91,7 +91,7 @@ class RealZenity(unittest.TestCase):
         self.assertEqual(tavo.returncode, 0, err)
         print(f"completion notice visible for {visible:.2f} s")
         self.assertLess(visible, NOTICE_SECONDS + 0.5)
-        self.assertGreater(visible, NOTICE_SECONDS - 1.5)
+        self.assertGreater(visible, NOTICE_SECONDS - 2.5)  # the window maps a while after zenity starts
         pictures = os.path.join(self.home, "Pictures")
         self.assertTrue(os.path.exists(os.path.join(pictures, "!pictures.html")))
         self.assertIn(f"{pictures}/\u00ab!pictures.html\u00bb has been generated.".encode(), out)

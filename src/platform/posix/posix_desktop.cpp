@@ -1,12 +1,12 @@
 // The POSIX platform's folder dialog and notices: zenity or kdialog in a graphical session, the
 // terminal otherwise.
 #include <langinfo.h>
+#include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 
@@ -73,14 +73,13 @@ std::optional<Dialogs> find_dialogs() {
 }
 
 // Whether the icon theme has the program's icon: installed with the program, not in a build tree.
-// The theme looks for it in the XDG data folders.
+// The theme looks for it in the XDG data folders, the user's first.
 bool icon_installed() {
-  std::string folders(environment("XDG_DATA_DIRS"));
-  if (folders.empty()) folders = "/usr/local/share:/usr/share";
-  if (const std::string_view home = environment("HOME"); !home.empty())
-    folders.append(":").append(home).append("/.local/share");
-  if (const std::string_view data_home = environment("XDG_DATA_HOME"); !data_home.empty())
-    folders.append(":").append(data_home);
+  std::string folders(environment("XDG_DATA_HOME"));
+  if (const std::string_view home = environment("HOME"); folders.empty() && !home.empty())
+    folders.append(home).append("/.local/share");
+  const std::string_view shared = environment("XDG_DATA_DIRS");
+  folders.append(":").append(shared.empty() ? "/usr/local/share:/usr/share" : shared);
   for (size_t at = 0; at <= folders.size();) {
     const size_t end = std::min(folders.find(':', at), folders.size());
     const std::string icon = folders.substr(at, end - at) + "/icons/hicolor/32x32/apps/tavo.png";
