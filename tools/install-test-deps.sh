@@ -13,7 +13,7 @@ packages=(
   wine wine64 xvfb xauth xdotool x11-utils    # Tavo.exe under Wine in a virtual display (tests/wine)
   fonts-wine libxrender1 libxrandr2 libxi6    # Wine's recommended fonts and X extensions, for readable boxes
   python3-pefile                              # reading the exes' resources (tests/wine/inspect_exe.py)
-  zenity                                      # the Linux folder dialog and notices (tests/desktop)
+  zenity libglib2.0-bin                       # the Linux dialogs and notices; gio launches the desktop entry (tests/desktop)
   dpkg-dev fakeroot file lintian desktop-file-utils  # the Debian package, built and checked (tests/package)
 )
 

@@ -1,5 +1,6 @@
 """The Linux program with the real zenity in a virtual display: its windows are found, photographed
-and answered with xdotool, as a user would answer them."""
+and answered with xdotool, as a user would answer them. The desktop entry is launched by GIO, as
+file managers and menus launch it."""
 import os
 import shutil
 import subprocess
@@ -15,7 +16,7 @@ NOTICE_SECONDS = 3.333
 
 class RealZenity(unittest.TestCase):
     def setUp(self):
-        missing = [tool for tool in ("Xvfb", "zenity", "xdotool", "import") if not shutil.which(tool)]
+        missing = [tool for tool in ("Xvfb", "zenity", "xdotool", "import", "gio") if not shutil.which(tool)]
         if missing:
             raise unittest.SkipTest("skipped: not installed: " + ", ".join(missing))
         self.dir = tempfile.mkdtemp()
@@ -72,6 +73,12 @@ class RealZenity(unittest.TestCase):
         self.xdotool("windowfocus", "--sync", window)
         self.xdotool("key", key)
 
+    def seconds_until_gone(self, pattern):
+        shown = time.monotonic()
+        while self.xdotool("search", "--onlyvisible", "--name", pattern):
+            time.sleep(0.02)
+        return time.monotonic() - shown
+
     def test_dialog_then_completion_and_cancel_then_no_pictures(self):
         tavo = subprocess.Popen([TAVO], cwd=self.work, env=self.environment("en_US.UTF-8"),
                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE)
@@ -82,11 +89,8 @@ class RealZenity(unittest.TestCase):
         # The dialog opens in ~/Pictures; confirming takes the folder it shows.
         self.answer(dialog, "Return")
         notice = self.window("^Tavo - HTML Image Viewer$")
-        shown = time.monotonic()
         self.photograph(notice, "completion")
-        while self.xdotool("search", "--onlyvisible", "--name", "^Tavo - HTML Image Viewer$"):
-            time.sleep(0.02)
-        visible = time.monotonic() - shown
+        visible = self.seconds_until_gone("^Tavo - HTML Image Viewer$")
         out, err = tavo.communicate(timeout=30)
         self.assertEqual(tavo.returncode, 0, err)
         print(f"completion notice visible for {visible:.2f} s")
@@ -113,6 +117,28 @@ class RealZenity(unittest.TestCase):
         self.assertEqual(tavo.returncode, 1)
         self.assertTrue(err.endswith("Keine Bilder gefunden.\n".encode()), err)
         self.assertEqual(os.listdir(self.work), [])
+
+    def test_the_desktop_entry_opens_a_folder_and_asks_from_the_menu(self):
+        environment = self.environment("en_US.UTF-8")
+        environment["PATH"] = os.path.dirname(TAVO) + ":" + environment["PATH"]
+        entry = os.environ["TAVO_DESKTOP_ENTRY"]
+        # Open With on a folder, as a file manager does it: the page is made there.
+        pictures = os.path.join(self.home, "Pictures")
+        # The launched program keeps GIO's output; a pipe would hold run() until the program ends.
+        subprocess.run(["gio", "launch", entry, pictures], cwd=self.work, env=environment, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.window("^Tavo - HTML Image Viewer$")
+        self.assertLess(self.seconds_until_gone("^Tavo - HTML Image Viewer$"), NOTICE_SECONDS + 0.5)
+        self.assertTrue(os.path.exists(os.path.join(pictures, "!pictures.html")))
+
+        # From the menu, without a folder: it asks, even where the launcher's own folder holds pictures.
+        open(os.path.join(self.work, "a.jpg"), "wb").close()
+        subprocess.run(["gio", "launch", entry], cwd=self.work, env=environment, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.answer(self.window("Select the source folder"), "Escape")
+        self.answer(self.window("^Tavo - HTML Image Viewer$"), "Return")
+        self.seconds_until_gone("^Tavo - HTML Image Viewer$")
+        self.assertEqual(os.listdir(self.work), ["a.jpg"])
 
 
 if __name__ == "__main__":
