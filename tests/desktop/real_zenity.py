@@ -24,7 +24,7 @@ class RealZenity(unittest.TestCase):
         # Xvfb picks a free display and writes its number to the descriptor.
         reader, writer = os.pipe()
         xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(writer), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-                                pass_fds=[writer], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                pass_fds=[writer], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
         os.close(writer)
         self.addCleanup(xvfb.wait)
         self.addCleanup(xvfb.terminate)
@@ -79,9 +79,10 @@ class RealZenity(unittest.TestCase):
             time.sleep(0.02)
         return time.monotonic() - shown
 
+    # Each run gets a session of its own, without a controlling terminal, as a start from the desktop.
     def test_dialog_then_completion_and_cancel_then_no_pictures(self):
         tavo = subprocess.Popen([TAVO], cwd=self.work, env=self.environment("en_US.UTF-8"),
-                                stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, start_new_session=True)
         dialog = self.window("Select the source folder")
         self.assertEqual(self.window_name(dialog),
                          "\u2013= Tavo (HTML Image Viewer) =\u2013 Select the source folder (SVG, JPG, PNG, GIF, WEBP):")
@@ -101,7 +102,7 @@ class RealZenity(unittest.TestCase):
         self.assertIn(f"{pictures}/\u00ab!pictures.html\u00bb has been generated.".encode(), out)
 
         tavo = subprocess.Popen([TAVO], cwd=self.work, env=self.environment("de_DE.UTF-8"),
-                                stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, start_new_session=True)
         dialog = self.window("Quellordner")
         self.assertEqual(self.window_name(dialog),
                          "\u2013= Tavo (HTML Image Viewer) =\u2013 Quellordner (SVG, JPG, PNG, GIF, WEBP) ausw\u00e4hlen:")
@@ -126,7 +127,7 @@ class RealZenity(unittest.TestCase):
         pictures = os.path.join(self.home, "Pictures")
         # The launched program keeps GIO's output; a pipe would hold run() until the program ends.
         subprocess.run(["gio", "launch", entry, pictures], cwd=self.work, env=environment, check=True,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
         self.window("^Tavo - HTML Image Viewer$")
         self.assertLess(self.seconds_until_gone("^Tavo - HTML Image Viewer$"), NOTICE_SECONDS + 0.5)
         self.assertTrue(os.path.exists(os.path.join(pictures, "!pictures.html")))
@@ -134,7 +135,7 @@ class RealZenity(unittest.TestCase):
         # From the menu, without a folder: it asks, even where the launcher's own folder holds pictures.
         open(os.path.join(self.work, "a.jpg"), "wb").close()
         subprocess.run(["gio", "launch", entry], cwd=self.work, env=environment, check=True,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
         self.answer(self.window("Select the source folder"), "Escape")
         self.answer(self.window("^Tavo - HTML Image Viewer$"), "Return")
         self.seconds_until_gone("^Tavo - HTML Image Viewer$")

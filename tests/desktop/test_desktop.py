@@ -55,7 +55,8 @@ class Desktop(unittest.TestCase):
         started = time.monotonic()
         if terminal:
             controller, follower = pty.openpty()
-            result = subprocess.run([TAVO, *args], cwd=self.work, env=environment, stdout=follower, stderr=follower)
+            result = subprocess.run([TAVO, *args], cwd=self.work, env=environment, stdout=follower, stderr=follower,
+                                    start_new_session=True)
             os.close(follower)
             output = b""
             while True:
@@ -68,7 +69,9 @@ class Desktop(unittest.TestCase):
                 output += chunk
             os.close(controller)
         else:
-            result = subprocess.run([TAVO, *args], cwd=self.work, env=environment, capture_output=True)
+            # A session of its own has no controlling terminal, as a start from the desktop.
+            result = subprocess.run([TAVO, *args], cwd=self.work, env=environment, capture_output=True,
+                                    start_new_session=True)
             output = result.stdout + result.stderr
         return result, output, time.monotonic() - started
 
@@ -186,6 +189,18 @@ class Desktop(unittest.TestCase):
         result, output, _ = self.run_tavo(self.work, terminal=True)
         self.assertEqual(result.returncode, 0)
         self.assertIn("\u00ab!pictures.html\u00bb has been generated.".encode(), output)
+        self.assertEqual(self.calls(), [])
+
+        # A script run at a terminal keeps the terminal, even with its output redirected.
+        controller, follower = pty.openpty()
+        self.addCleanup(os.close, controller)
+        script = f"import fcntl, os, subprocess, termios, sys; os.setsid(); fcntl.ioctl({follower}, termios.TIOCSCTTY, 0); " \
+                 "sys.exit(subprocess.run(sys.argv[1:], capture_output=True).returncode)"
+        environment = {"PATH": self.bin, "HOME": self.home, "DISPLAY": ":99", "STAND_IN_LOG": self.log}
+        result = subprocess.run(["/usr/bin/python3", "-c", script, TAVO, self.work], env=environment,
+                                pass_fds=[follower])
+        os.close(follower)
+        self.assertEqual(result.returncode, 0)
         self.assertEqual(self.calls(), [])
 
         # Without a folder the dialog still asks, in the graphical session; the answer is printed.

@@ -11,7 +11,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 case $case_name in
 deb)
-  for tool in cpack dpkg-deb lintian desktop-file-validate fakeroot; do
+  for tool in cpack dpkg-deb dpkg-shlibdeps file lintian desktop-file-validate; do
     command -v $tool >/dev/null || { echo "skipped: $tool is not installed" >&2; exit 77; }
   done
   rm -rf "$work" && mkdir -p "$work"

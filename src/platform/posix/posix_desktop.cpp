@@ -1,5 +1,6 @@
 // The POSIX platform's folder dialog and notices: zenity or kdialog in a graphical session, the
 // terminal otherwise.
+#include <fcntl.h>
 #include <langinfo.h>
 #include <locale.h>
 #include <sys/stat.h>
@@ -90,6 +91,17 @@ bool icon_installed() {
   return false;
 }
 
+// Whether the program runs for someone at a terminal: its output goes to one, or it belongs to a
+// terminal's session, as a script run there does even with its output redirected. A program that a
+// file manager or the menu starts has no controlling terminal.
+bool started_from_terminal() {
+  if (isatty(STDOUT_FILENO) || isatty(STDERR_FILENO)) return true;
+  const int terminal = open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC);
+  if (terminal < 0) return false;
+  close(terminal);
+  return true;
+}
+
 std::vector<std::string> notice_arguments(const Dialogs& dialogs, Notice kind, std::string_view text) {
   const std::string caption(kProductTitle);
   if (dialogs.kind == DialogProgram::kdialog) {
@@ -142,7 +154,7 @@ void PosixPlatform::notify(Notice kind, std::string_view text) {
   std::fflush(stream);
   // Someone who started the program from a terminal reads its answer there; a program started from
   // the desktop has no terminal and shows a box. The completion box closes itself.
-  if (isatty(STDOUT_FILENO) || isatty(STDERR_FILENO)) return;
+  if (started_from_terminal()) return;
   if (const auto dialogs = find_dialogs()) {
     const auto limit = kind == Notice::completion
                            ? std::optional(std::chrono::milliseconds(kCompletionNoticeMilliseconds))
