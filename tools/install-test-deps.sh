@@ -16,6 +16,8 @@ packages=(
   wine wine64 xvfb xauth xdotool x11-utils    # Tavo.exe under Wine in a virtual display (tests/wine)
   fonts-wine libxrender1 libxrandr2 libxi6    # Wine's recommended fonts and X extensions, for readable boxes
   python3-pefile                              # reading the exes' resources (tests/wine/inspect_exe.py)
+  zenity libglib2.0-bin                       # the Linux dialogs and notices; gio launches the desktop entry (tests/desktop)
+  dpkg-dev file lintian desktop-file-utils man-db  # the Debian package, built, checked and installed (tests/package)
 )
 
 # A package counts as present when dpkg has it fully installed.

@@ -2,8 +2,8 @@
 #include "app/run.h"
 
 #include "discovery/picture_listing.h"
+#include "folders/dialog_start.h"
 #include "folders/dialog_title.h"
-#include "folders/picture_folder_lookup.h"
 #include "notify/notices.h"
 #include "page/gallery_page.h"
 #include "page/stamps.h"
@@ -17,17 +17,19 @@ namespace {
 // Decides the target folder and leaves its listing in pictures. The start folders are tried in
 // order; when none holds pictures the user may pick one, and a cancelled dialog keeps the first.
 // The target is read again after the dialog, even when it was read before: the user may have
-// put pictures there while the dialog was open.
-void find_target(Platform& platform, bool german, PictureListing& pictures) {
+// put pictures there while the dialog was open. Returns true when the user would have had to name
+// the folder, because the system has no dialog to ask with.
+bool find_target(Platform& platform, bool german, PictureListing& pictures) {
   const std::vector<std::string> candidates = platform.start_folders();
   for (const auto& folder : candidates) {
     pictures.scan(platform, folder);
-    if (pictures.has_pictures()) return;
+    if (pictures.has_pictures()) return false;
   }
-  ShellFolderReader* shell_folders = platform.shell_folders();
-  const std::string start = shell_folders ? dialog_start_selection(picture_folder(*shell_folders)) : std::string();
-  const auto chosen = platform.choose_folder(start, kFolderDialogTitle.pick(german));
+  if (const FolderDialog dialog = platform.folder_dialog(); dialog != FolderDialog::available)
+    return dialog == FolderDialog::unavailable;
+  const auto chosen = platform.choose_folder(dialog_start(platform), kFolderDialogTitle.pick(german));
   pictures.scan(platform, chosen ? *chosen : (candidates.empty() ? std::string() : candidates.front()));
+  return false;
 }
 
 std::string file_in(const std::string& folder, std::string_view name) {
@@ -52,9 +54,9 @@ Status write_file(Platform& platform, const std::string& path, bool reset_attrib
 int run(Platform& platform, const BeforePage& before_page) {
   const bool german = platform.user_prefers_german();
   PictureListing pictures;
-  find_target(platform, german, pictures);
+  const bool folder_must_be_named = find_target(platform, german, pictures);
   if (!pictures.has_pictures()) {
-    platform.notify(Notice::no_pictures, no_pictures_text(german));
+    platform.notify(Notice::no_pictures, no_pictures_text(german, folder_must_be_named));
     return kNoPictures;
   }
   if (before_page) before_page(pictures, german);

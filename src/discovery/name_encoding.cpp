@@ -38,24 +38,6 @@ void append_source_address(std::string& out, std::string_view name) {
   }
 }
 
-void append_display_name(std::string& out, std::string_view name) {
-  while (!name.empty()) {
-    // Runs of ASCII, the common case, are copied whole.
-    size_t ascii = 0;
-    while (ascii < name.size() && static_cast<unsigned char>(name[ascii]) < 0x80) ++ascii;
-    out.append(name.substr(0, ascii));
-    name.remove_prefix(ascii);
-    if (name.empty()) break;
-    size_t max_subpart;
-    const size_t length = utf8_sequence_length(name, max_subpart);
-    if (length > 0) {
-      out.append(name.substr(0, length));
-      name.remove_prefix(length);
-    } else {
-      out.append("\xEF\xBF\xBD");
-      name.remove_prefix(max_subpart);
-    }
-  }
-}
+void append_display_name(std::string& out, std::string_view name) { append_valid_utf8(out, name); }
 
 }  // namespace tavo

@@ -12,6 +12,8 @@ constexpr std::string_view kPageName = "\u00AB!pictures.html\u00BB ";
 constexpr TextPair kGenerated = {"has been generated.\n\n[This dialog will close automatically]",
                                  "wurde erstellt.\n\n[Dieser Dialog schlie\u00DFt automatisch]"};
 constexpr TextPair kNoPictures = {"No pictures found.", "Keine Bilder gefunden."};
+constexpr TextPair kNameAFolder = {"\n\nName the folder of pictures: tavo FOLDER",
+                                   "\n\nDen Bilderordner angeben: tavo ORDNER"};
 constexpr TextPair kNotWritten = {"could not be written:\n\n", "konnte nicht geschrieben werden:\n\n"};
 
 std::string join(std::initializer_list<std::string_view> parts) {
@@ -38,7 +40,9 @@ std::string completion_text(bool german, std::string_view target_folder) {
   return join({notice_banner(), target_folder, kPageName, kGenerated.pick(german)});
 }
 
-std::string no_pictures_text(bool german) { return join({notice_banner(), kNoPictures.pick(german)}); }
+std::string no_pictures_text(bool german, bool tell_how_to_name_a_folder) {
+  return join({notice_banner(), kNoPictures.pick(german), tell_how_to_name_a_folder ? kNameAFolder.pick(german) : ""});
+}
 
 std::string write_error_text(bool german, std::string_view target_folder, std::string_view reason) {
   return join({notice_banner(), target_folder, kPageName, kNotWritten.pick(german), reason});

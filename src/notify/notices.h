@@ -8,7 +8,9 @@ namespace tavo {
 
 // Every notice begins with the product line, the copyright line and a rule, then an empty line.
 std::string completion_text(bool german, std::string_view target_folder);
-std::string no_pictures_text(bool german);
+// tell_how_to_name_a_folder adds how to start the Linux program with a folder, for systems where
+// it cannot ask for one.
+std::string no_pictures_text(bool german, bool tell_how_to_name_a_folder);
 std::string write_error_text(bool german, std::string_view target_folder, std::string_view reason);
 
 }  // namespace tavo

@@ -39,6 +39,16 @@ struct CreatedFile {
 
 enum class Notice { completion, no_pictures, write_error };
 
+// How long the completion notice stays before it closes itself.
+inline constexpr int kCompletionNoticeMilliseconds = 3333;
+
+// Whether the run may ask the user for a folder when the start folders hold no pictures.
+enum class FolderDialog {
+  available,         // choose_folder shows a dialog
+  folder_was_named,  // the user named the folder when starting the program, so none is wanted
+  unavailable,       // the system has no dialog to show; the user has to name the folder
+};
+
 // The two registry operations the picture-folder lookup needs, so that a fake can stand in for the
 // registry.
 class ShellFolderReader {
@@ -50,6 +60,18 @@ class ShellFolderReader {
   // The text with every %NAME% reference to a defined environment variable replaced by its value;
   // nullopt when the expansion fails.
   virtual std::optional<std::string> expand(std::string_view text) = 0;
+};
+
+// What the picture-folder lookup needs where the user's folders are recorded in the XDG user-dirs file,
+// so that a fake can stand in for the environment and the file system.
+class UserDirsReader {
+ public:
+  virtual ~UserDirsReader() = default;
+  // The value of the environment variable; nullopt when it is not set.
+  virtual std::optional<std::string> environment(std::string_view name) = 0;
+  // The whole text of the file; nullopt when it cannot be read.
+  virtual std::optional<std::string> file_text(const std::string& path) = 0;
+  virtual bool is_folder(const std::string& path) = 0;
 };
 
 // What the run needs from the operating system. One real implementation per OS, one fake for tests.
@@ -65,6 +87,10 @@ class Platform {
   // Where the system records the user's shell folders, for the picture-folder lookup; null where it
   // records none.
   virtual ShellFolderReader* shell_folders() = 0;
+  // Where the system records the user's folders in XDG files; null where it records none there.
+  virtual UserDirsReader* user_dirs() = 0;
+  // Whether choose_folder can ask the user, asked only when no start folder holds pictures.
+  virtual FolderDialog folder_dialog() = 0;
   // Lets the user pick a folder, starting with start selected; nullopt when cancelled or when the
   // system has no folder dialog.
   virtual std::optional<std::string> choose_folder(std::string_view start, std::string_view title) = 0;

@@ -83,4 +83,24 @@ char32_t decode_utf8(std::string_view sequence) {
   }
 }
 
+void append_valid_utf8(std::string& out, std::string_view text) {
+  while (!text.empty()) {
+    // Runs of ASCII, the common case, are copied whole.
+    size_t ascii = 0;
+    while (ascii < text.size() && static_cast<unsigned char>(text[ascii]) < 0x80) ++ascii;
+    out.append(text.substr(0, ascii));
+    text.remove_prefix(ascii);
+    if (text.empty()) break;
+    size_t max_subpart;
+    const size_t length = utf8_sequence_length(text, max_subpart);
+    if (length > 0) {
+      out.append(text.substr(0, length));
+      text.remove_prefix(length);
+    } else {
+      out.append("\xEF\xBF\xBD");
+      text.remove_prefix(max_subpart);
+    }
+  }
+}
+
 }  // namespace tavo

@@ -28,4 +28,7 @@ size_t utf8_sequence_length(std::string_view text, size_t& max_subpart);
 // The code point of one well-formed sequence, whose length utf8_sequence_length gave.
 char32_t decode_utf8(std::string_view sequence);
 
+// Appends the bytes as valid UTF-8: each ill-formed sequence becomes one U+FFFD.
+void append_valid_utf8(std::string& out, std::string_view text);
+
 }  // namespace tavo

@@ -13,7 +13,9 @@ ENGLISH = {"LANG": "en_US.UTF-8", "LC_ALL": "", "LC_MESSAGES": ""}
 
 
 def run(*args, cwd=None, env=None, program=TAVO):
-    environment = {k: v for k, v in os.environ.items() if k not in ("LANG", "LC_ALL", "LC_MESSAGES")}
+    # Without a display the program answers in text only, even run from a desktop session.
+    environment = {k: v for k, v in os.environ.items()
+                   if k not in ("LANG", "LC_ALL", "LC_MESSAGES", "DISPLAY", "WAYLAND_DISPLAY")}
     environment.update(ENGLISH)
     environment.update(env or {})
     return subprocess.run([program, *args], cwd=cwd, env=environment, capture_output=True)

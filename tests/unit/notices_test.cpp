@@ -28,8 +28,10 @@ TEST(Notices, TextsInBothLanguages) {
       {completion_text(true, "C:\\Pics\\"),
        banner + "C:\\Pics\\\xC2\xAB!pictures.html\xC2\xBB wurde erstellt.\n\n[Dieser Dialog schlie\xC3\x9F"
                 "t automatisch]"},
-      {no_pictures_text(false), banner + "No pictures found."},
-      {no_pictures_text(true), banner + "Keine Bilder gefunden."},
+      {no_pictures_text(false, false), banner + "No pictures found."},
+      {no_pictures_text(true, false), banner + "Keine Bilder gefunden."},
+      {no_pictures_text(false, true), banner + "No pictures found.\n\nName the folder of pictures: tavo FOLDER"},
+      {no_pictures_text(true, true), banner + "Keine Bilder gefunden.\n\nDen Bilderordner angeben: tavo ORDNER"},
       {write_error_text(false, "D:\\", "Access denied."),
        banner + "D:\\\xC2\xAB!pictures.html\xC2\xBB could not be written:\n\nAccess denied."},
       {write_error_text(true, "D:\\", "Zugriff verweigert"),

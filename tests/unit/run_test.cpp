@@ -80,6 +80,29 @@ TEST(Run, NoPicturesAnywhereWritesNothing) {
   }
 }
 
+// Where no dialog can ask (the Linux program without a graphical session), the notice says how to
+// name the folder; where the user named it already, it does not.
+TEST(Run, WithoutADialogNoPicturesEndsTheRun) {
+  struct Case {
+    FolderDialog dialog;
+    std::string ending;
+  };
+  for (const auto& c :
+       {Case{FolderDialog::unavailable, "No pictures found.\n\nName the folder of pictures: tavo FOLDER"},
+        Case{FolderDialog::folder_was_named, "\n\nNo pictures found."}}) {
+    FakePlatform platform;
+    platform.dialog = c.dialog;
+    platform.dialog_answer = kChosen;
+    platform.add_file(kChosen, "x.png");
+
+    EXPECT_EQ(run(platform), kNoPictures);
+    EXPECT_THAT(platform.dialog_titles, IsEmpty());
+    EXPECT_THAT(platform.listed, ElementsAre(kOwn));
+    ASSERT_EQ(platform.notices.size(), 1u);
+    EXPECT_TRUE(platform.notices[0].text.ends_with(c.ending)) << platform.notices[0].text;
+  }
+}
+
 // Whatever the page would list counts as a picture, and thumbnails count too, so the
 // user is never told "no pictures" for a folder that has some.
 TEST(Run, EveryListedKindOfPictureAvoidsTheDialog) {

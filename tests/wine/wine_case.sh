@@ -57,7 +57,8 @@ make_linux_twin() {  # name...
   TWIN=$WORK/linux
   rm -rf "$TWIN"
   make_folder "$TWIN" "$@"
-  SOURCE_DATE_EPOCH=$EPOCH "$LINUX_TAVO" "$TWIN" >/dev/null || fail "the Linux build failed on the twin folder"
+  # Without the display it shows no notice box beside the Windows program's windows.
+  env -u DISPLAY -u WAYLAND_DISPLAY SOURCE_DATE_EPOCH=$EPOCH "$LINUX_TAVO" "$TWIN" >/dev/null || fail "the Linux build failed on the twin folder"
 }
 
 # The page and the script that Tavo.exe wrote must equal the Linux build's for the same names.

@@ -1,4 +1,4 @@
-// The POSIX implementation of the platform: readdir, rename, the terminal for notices.
+// The POSIX implementation of the platform: readdir, rename, the start folders and the clock.
 #include "platform/posix/posix_platform.h"
 
 #include <dirent.h>
@@ -115,8 +115,6 @@ LocalTime PosixPlatform::now() {
   return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min};
 }
 
-std::optional<std::string> PosixPlatform::choose_folder(std::string_view, std::string_view) { return std::nullopt; }
-
 Status PosixPlatform::list(const std::string& folder, const std::function<void(const DirEntry&)>& visit) {
   DIR* dir = opendir(folder.c_str());
   if (!dir) return os_error(errno);
@@ -149,13 +147,6 @@ CreatedFile PosixPlatform::create(const std::string& file, bool reset_attributes
   if (fd < 0) return {nullptr, os_error(errno)};
   fchmod(fd, default_file_mode());
   return {std::make_unique<PosixOutputFile>(fd, std::move(temporary), file), {}};
-}
-
-void PosixPlatform::notify(Notice kind, std::string_view text) {
-  std::FILE* stream = kind == Notice::completion ? stdout : stderr;
-  std::fwrite(text.data(), 1, text.size(), stream);
-  std::fputc('\n', stream);
-  std::fflush(stream);
 }
 
 }  // namespace tavo

@@ -1,4 +1,5 @@
-// The POSIX implementation of the platform: readdir, rename, the terminal for notices.
+// The POSIX implementation of the platform: readdir, rename, the XDG picture folder, zenity or
+// kdialog for the folder dialog and the notices.
 #pragma once
 
 #include <optional>
@@ -17,10 +18,12 @@ class PosixPlatform final : public Platform {
   std::vector<std::string> start_folders() override;
   LocalTime now() override;
   ShellFolderReader* shell_folders() override { return nullptr; }
-  std::optional<std::string> choose_folder(std::string_view start, std::string_view title) override;
+  UserDirsReader* user_dirs() override;   // posix_user_dirs.cpp
+  FolderDialog folder_dialog() override;  // posix_desktop.cpp
+  std::optional<std::string> choose_folder(std::string_view start, std::string_view title) override;  // ditto
   Status list(const std::string& folder, const std::function<void(const DirEntry&)>& visit) override;
   CreatedFile create(const std::string& file, bool reset_attributes) override;
-  void notify(Notice kind, std::string_view text) override;
+  void notify(Notice kind, std::string_view text) override;  // posix_desktop.cpp
 
  private:
   std::optional<std::string> folder_;

@@ -11,8 +11,6 @@ namespace tavo {
 
 namespace {
 
-constexpr DWORD kCompletionTimeoutMs = 3333;
-
 // MessageBoxTimeoutW is exported by User32.dll but declared in no header and documented nowhere, so it
 // is looked up at run time and the plain box stands in when a system lacks it.
 using MessageBoxTimeoutW = int(WINAPI*)(HWND, LPCWSTR, LPCWSTR, UINT, WORD, DWORD);
@@ -50,7 +48,7 @@ void Win32Platform::notify(Notice kind, std::string_view text) {
   switch (kind) {
     case Notice::completion:
       timed_message_box(body, caption, MB_OK | MB_ICONINFORMATION | MB_SETFOREGROUND | MB_TOPMOST,
-                        kCompletionTimeoutMs);
+                        kCompletionNoticeMilliseconds);
       break;
     case Notice::no_pictures:
       icon_message_box(body, caption, MB_OK | MB_USERICON);

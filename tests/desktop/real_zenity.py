@@ -1,0 +1,146 @@
+"""The Linux program with the real zenity in a virtual display: its windows are found, photographed
+and answered with xdotool, as a user would answer them. The desktop entry is launched by GIO, as
+file managers and menus launch it."""
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+import unittest
+
+TAVO = os.environ["TAVO_BIN"]
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+SCREENSHOTS = os.environ.get("TAVO_SCREENSHOTS") or tempfile.mkdtemp()
+NOTICE_SECONDS = 3.333
+
+
+class RealZenity(unittest.TestCase):
+    def setUp(self):
+        missing = [tool for tool in ("Xvfb", "zenity", "xdotool", "import", "gio") if not shutil.which(tool)]
+        if missing:
+            raise unittest.SkipTest("skipped: not installed: " + ", ".join(missing))
+        self.dir = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, self.dir)
+        # Xvfb picks a free display and writes its number to the descriptor.
+        reader, writer = os.pipe()
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(writer), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                                pass_fds=[writer], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+        os.close(writer)
+        self.addCleanup(xvfb.wait)
+        self.addCleanup(xvfb.terminate)
+        with os.fdopen(reader) as display:
+            number = display.readline().strip()
+        if not number:
+            raise unittest.SkipTest("skipped: Xvfb did not start")
+        self.display = ":" + number
+
+        self.home = os.path.join(self.dir, "home")
+        shutil.copytree(os.path.join(ROOT, "samples"), os.path.join(self.home, "Pictures"))
+        self.work = os.path.join(self.dir, "work")
+        os.mkdir(self.work)
+        # The program's icon where an installation puts it, for the no-pictures box.
+        icons = os.path.join(self.dir, "share", "icons", "hicolor", "32x32", "apps")
+        os.makedirs(icons)
+        shutil.copy(os.path.join(ROOT, "res", "icon.png"), os.path.join(icons, "tavo.png"))
+        os.makedirs(SCREENSHOTS, exist_ok=True)
+
+    def environment(self, language):
+        return {"PATH": os.environ["PATH"], "HOME": self.home, "DISPLAY": self.display, "LANG": language,
+                "NO_AT_BRIDGE": "1", "XDG_DATA_DIRS": os.path.join(self.dir, "share") + ":/usr/share"}
+
+    def xdotool(self, *args):
+        return subprocess.run(["xdotool", *args], env={"DISPLAY": self.display}, capture_output=True,
+                              text=True).stdout.split()
+
+    def window(self, pattern, seconds=30):
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            found = self.xdotool("search", "--onlyvisible", "--name", pattern)
+            if found:
+                return found[0]
+            time.sleep(0.05)
+        self.fail(f"no window named {pattern!r}")
+
+    def window_name(self, window):
+        return subprocess.run(["xdotool", "getwindowname", window], env={"DISPLAY": self.display},
+                              capture_output=True).stdout.decode().rstrip("\n")
+
+    def photograph(self, window, name):
+        subprocess.run(["import", "-window", window, os.path.join(SCREENSHOTS, name + ".png")],
+                       env={"DISPLAY": self.display}, check=True)
+
+    def answer(self, window, key):
+        self.xdotool("windowfocus", "--sync", window)
+        self.xdotool("key", key)
+
+    def seconds_until_gone(self, pattern):
+        shown = time.monotonic()
+        while self.xdotool("search", "--onlyvisible", "--name", pattern):
+            time.sleep(0.02)
+        return time.monotonic() - shown
+
+    # Each run gets a session of its own, without a controlling terminal, as a start from the desktop.
+    def test_dialog_then_completion_and_cancel_then_no_pictures(self):
+        tavo = subprocess.Popen([TAVO], cwd=self.work, env=self.environment("en_US.UTF-8"),
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, start_new_session=True)
+        dialog = self.window("Select the source folder")
+        self.assertEqual(self.window_name(dialog),
+                         "\u2013= Tavo (HTML Image Viewer) =\u2013 Select the source folder (SVG, JPG, PNG, GIF, WEBP):")
+        self.photograph(dialog, "dialog")
+        # The dialog opens in ~/Pictures; confirming takes the folder it shows.
+        self.answer(dialog, "Return")
+        notice = self.window("^Tavo - HTML Image Viewer$")
+        self.photograph(notice, "completion")
+        visible = self.seconds_until_gone("^Tavo - HTML Image Viewer$")
+        out, err = tavo.communicate(timeout=30)
+        self.assertEqual(tavo.returncode, 0, err)
+        print(f"completion notice visible for {visible:.2f} s")
+        self.assertLess(visible, NOTICE_SECONDS + 0.5)
+        self.assertGreater(visible, NOTICE_SECONDS - 2.5)  # the window maps a while after zenity starts
+        pictures = os.path.join(self.home, "Pictures")
+        self.assertTrue(os.path.exists(os.path.join(pictures, "!pictures.html")))
+        self.assertIn(f"{pictures}/\u00ab!pictures.html\u00bb has been generated.".encode(), out)
+
+        tavo = subprocess.Popen([TAVO], cwd=self.work, env=self.environment("de_DE.UTF-8"),
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, start_new_session=True)
+        dialog = self.window("Quellordner")
+        self.assertEqual(self.window_name(dialog),
+                         "\u2013= Tavo (HTML Image Viewer) =\u2013 Quellordner (SVG, JPG, PNG, GIF, WEBP) ausw\u00e4hlen:")
+        self.answer(dialog, "Escape")
+        notice = self.window("^Tavo - HTML Image Viewer$")
+        self.photograph(notice, "no_pictures")
+        # This one stays until it is answered.
+        time.sleep(NOTICE_SECONDS + 1)
+        self.assertEqual(self.xdotool("search", "--onlyvisible", "--name", "^Tavo - HTML Image Viewer$"), [notice])
+        self.assertIsNone(tavo.poll())
+        self.answer(notice, "Return")
+        out, err = tavo.communicate(timeout=30)
+        self.assertEqual(tavo.returncode, 1)
+        self.assertTrue(err.endswith("Keine Bilder gefunden.\n".encode()), err)
+        self.assertEqual(os.listdir(self.work), [])
+
+    def test_the_desktop_entry_opens_a_folder_and_asks_from_the_menu(self):
+        environment = self.environment("en_US.UTF-8")
+        environment["PATH"] = os.path.dirname(TAVO) + ":" + environment["PATH"]
+        entry = os.environ["TAVO_DESKTOP_ENTRY"]
+        # Open With on a folder, as a file manager does it: the page is made there.
+        pictures = os.path.join(self.home, "Pictures")
+        # The launched program keeps GIO's output; a pipe would hold run() until the program ends.
+        subprocess.run(["gio", "launch", entry, pictures], cwd=self.work, env=environment, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+        self.window("^Tavo - HTML Image Viewer$")
+        self.assertLess(self.seconds_until_gone("^Tavo - HTML Image Viewer$"), NOTICE_SECONDS + 0.5)
+        self.assertTrue(os.path.exists(os.path.join(pictures, "!pictures.html")))
+
+        # From the menu, without a folder: it asks, even where the launcher's own folder holds pictures.
+        open(os.path.join(self.work, "a.jpg"), "wb").close()
+        subprocess.run(["gio", "launch", entry], cwd=self.work, env=environment, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+        self.answer(self.window("Select the source folder"), "Escape")
+        self.answer(self.window("^Tavo - HTML Image Viewer$"), "Return")
+        self.seconds_until_gone("^Tavo - HTML Image Viewer$")
+        self.assertEqual(os.listdir(self.work), ["a.jpg"])
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,20 @@
+#!/usr/bin/python3
+"""Stands in for zenity and kdialog: appends its arguments, process id and LC_ALL to the JSON-lines
+file $STAND_IN_LOG and answers as the test tells it. A folder dialog prints $STAND_IN_FOLDER and exits 0,
+or exits 1 (cancelled) when that is not set; a notice stays open for $STAND_IN_NOTICE_SECONDS."""
+import json
+import os
+import sys
+import time
+
+with open(os.environ["STAND_IN_LOG"], "a", encoding="utf-8", errors="surrogateescape") as log:
+    log.write(json.dumps({"argv": [os.path.basename(sys.argv[0])] + sys.argv[1:], "pid": os.getpid(),
+                          "lc_all": os.environ.get("LC_ALL")}) + "\n")
+
+if "--file-selection" in sys.argv or "--getexistingdirectory" in sys.argv:
+    folder = os.environ.get("STAND_IN_FOLDER")
+    if folder is None:
+        sys.exit(1)
+    sys.stdout.buffer.write(os.fsencode(folder) + b"\n")
+    sys.exit(0)
+time.sleep(float(os.environ.get("STAND_IN_NOTICE_SECONDS", "0")))

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# The Debian package. Usage: package_case.sh deb|install BUILD_DIR WORK_DIR VERSION SAMPLES
+#   deb:     makes the package from BUILD_DIR into WORK_DIR with cpack, and checks its control fields,
+#            its files, its desktop entry (desktop-file-validate) and lintian's verdict (no error, no
+#            warning);
+#   install: installs WORK_DIR's package on this machine with apt-get, runs the installed tavo on a
+#            copy of SAMPLES, and removes the package again (needs root; exit 77 skips).
+set -euo pipefail
+case_name=$1 build=$2 work=$3 version=$4 samples=$5
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+case $case_name in
+deb)
+  for tool in cpack dpkg-deb dpkg-shlibdeps file lintian desktop-file-validate; do
+    command -v $tool >/dev/null || { echo "skipped: $tool is not installed" >&2; exit 77; }
+  done
+  rm -rf "$work" && mkdir -p "$work"
+  cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" || { cat "$work/cpack.log"; exit 1; }
+  deb=$(ls "$work"/tavo_*.deb)
+  [ "$(basename "$deb")" = "tavo_${version}_$(dpkg --print-architecture).deb" ] || fail "package name $deb"
+  dpkg-deb --info "$deb"
+  [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "version"
+  # The dialogs are a suggestion: the package runs, and prints its notices, without them.
+  [ "$(dpkg-deb -f "$deb" Suggests)" = "zenity | kdialog" ] || fail "Suggests"
+  depends=$(dpkg-deb -f "$deb" Depends)
+  [[ $depends == *libc6* && $depends != *zenity* && $depends != *kdialog* ]] || fail "Depends: $depends"
+
+  dpkg-deb -x "$deb" "$work/root"
+  for file in usr/bin/tavo usr/share/applications/tavo.desktop usr/share/man/man1/tavo.1.gz \
+              usr/share/doc/tavo/copyright usr/share/doc/tavo/changelog.gz \
+              usr/share/icons/hicolor/{32x32,64x64,128x128,256x256}/apps/tavo.png; do
+    [ -f "$work/root/$file" ] || fail "missing $file"
+  done
+  desktop-file-validate "$work/root/usr/share/applications/tavo.desktop"
+  grep -qx 'Exec=tavo %f' "$work/root/usr/share/applications/tavo.desktop" || fail "Exec"
+  grep -qx 'MimeType=inode/directory;' "$work/root/usr/share/applications/tavo.desktop" || fail "MimeType"
+  zcat "$work/root/usr/share/man/man1/tavo.1.gz" | grep -q "^\.SH EXIT STATUS" || fail "manual page"
+  [ "$("$work/root/usr/bin/tavo" --version)" = "tavo $version" ] || fail "--version"
+
+  # lintian refuses nothing as root but says so; its verdict is what counts.
+  lintian --fail-on error,warning --info "$deb" 2>&1 | grep -v "running with root privileges" || true
+  lintian --fail-on error,warning "$deb" >/dev/null 2>&1 || fail "lintian reports errors or warnings"
+  echo "package $deb: checked"
+  ;;
+install)
+  [ "$(id -u)" = 0 ] || { echo "skipped: installing the package needs root" >&2; exit 77; }
+  command -v apt-get >/dev/null || { echo "skipped: no apt-get" >&2; exit 77; }
+  if dpkg-query -W -f='${db:Status-Abbrev}' tavo 2>/dev/null | grep -q '^ii'; then
+    echo "skipped: a tavo package is installed already; not replacing it" >&2
+    exit 77
+  fi
+  deb=$(ls "$work"/tavo_*.deb)
+  apt_get() { DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 -y -qq "$@"; }
+  trap 'apt_get purge tavo >/dev/null' EXIT
+  apt_get install "$deb" >/dev/null
+  [ "$(command -v tavo)" = /usr/bin/tavo ] || fail "tavo is not /usr/bin/tavo"
+  folder=$(mktemp -d)
+  trap 'rm -rf "$folder"; apt_get purge tavo >/dev/null' EXIT
+  cp -r "$samples/." "$folder"
+  env -u DISPLAY -u WAYLAND_DISPLAY LANG=C.UTF-8 tavo "$folder" | tee "$folder.out"
+  grep -q "«!pictures.html» has been generated." "$folder.out" || fail "no completion notice"
+  rm -f "$folder.out"
+  grep -q '<figure>' "$folder/!pictures.html" || fail "no page"
+  [ -f "$folder/_create-Thumbnails.cmd" ] || fail "no thumbnail script"
+  man -w tavo | grep -q '^/usr/share/man/man1/tavo.1.gz$' || fail "man cannot find tavo(1)"
+  desktop-file-validate /usr/share/applications/tavo.desktop
+  echo "installed, ran on the samples, removed"
+  ;;
+*)
+  fail "unknown case $case_name"
+  ;;
+esac
