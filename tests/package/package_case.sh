@@ -4,7 +4,8 @@
 #            its files, its desktop entry (desktop-file-validate) and lintian's verdict (no error, no
 #            warning);
 #   install: installs WORK_DIR's package on this machine with apt-get, runs the installed tavo on a
-#            copy of SAMPLES, and removes the package again (needs root; exit 77 skips).
+#            copy of SAMPLES, with and without --thumbnails, and removes the package again (needs
+#            root; exit 77 skips).
 set -euo pipefail
 case_name=$1 build=$2 work=$3 version=$4 samples=$5
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -26,7 +27,7 @@ deb)
   [[ $depends == *libc6* && $depends != *zenity* && $depends != *kdialog* ]] || fail "Depends: $depends"
 
   dpkg-deb -x "$deb" "$work/root"
-  for file in usr/bin/tavo usr/share/applications/tavo.desktop usr/share/man/man1/tavo.1.gz \
+  for file in usr/bin/tavo usr/libexec/tavo/tavo-vips.so usr/share/applications/tavo.desktop usr/share/man/man1/tavo.1.gz \
               usr/share/doc/tavo/copyright usr/share/doc/tavo/changelog.gz \
               usr/share/icons/hicolor/{32x32,64x64,128x128,256x256}/apps/tavo.png; do
     [ -f "$work/root/$file" ] || fail "missing $file"
@@ -62,6 +63,11 @@ install)
   rm -f "$folder.out"
   grep -q '<figure>' "$folder/!pictures.html" || fail "no page"
   [ -f "$folder/_create-Thumbnails.cmd" ] || fail "no thumbnail script"
+  # The installed program finds its libvips module in its private folder.
+  rm -f "$folder"/*_t.*
+  env -u DISPLAY -u WAYLAND_DISPLAY LANG=C.UTF-8 tavo --thumbnails "$folder" | tee "$folder.out"
+  grep -q "^Thumbnails: 6 made, 0 up to date, 0 failed.$" "$folder.out" || fail "thumbnails not made"
+  rm -f "$folder.out"
   man -w tavo | grep -q '^/usr/share/man/man1/tavo.1.gz$' || fail "man cannot find tavo(1)"
   desktop-file-validate /usr/share/applications/tavo.desktop
   echo "installed, ran on the samples, removed"

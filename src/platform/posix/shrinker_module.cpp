@@ -9,9 +9,13 @@ namespace {
 
 // The picture library, or the reason why it is not there.
 std::unique_ptr<PictureShrinker> load(std::string& error) {
-  // The dynamic loader replaces $ORIGIN with the folder of the program itself.
-  const std::string path = std::string("$ORIGIN/") + kShrinkerModuleName;
-  void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // Beside the program in the build tree, in the private library folder once installed. The
+  // dynamic loader replaces $ORIGIN with the folder of the program itself.
+  void* module = nullptr;
+  for (const char* folder : {"$ORIGIN/", "$ORIGIN/" TAVO_INSTALLED_MODULE_DIR "/"}) {
+    module = dlopen((folder + std::string(kShrinkerModuleName)).c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (module) break;
+  }
   const auto create =
       module ? reinterpret_cast<decltype(&tavo_create_picture_shrinker)>(dlsym(module, "tavo_create_picture_shrinker"))
              : nullptr;

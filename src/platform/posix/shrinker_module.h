@@ -11,10 +11,10 @@ extern "C" tavo::PictureShrinker* tavo_create_picture_shrinker();
 
 namespace tavo {
 
-// The module's file name; the build puts it beside the program.
+// The module's file name.
 inline constexpr char kShrinkerModuleName[] = "tavo-vips.so";
 
-// Loads the module from the program's own folder at the first picture to shrink: loading libvips
+// Loads the module, found relative to the program, at the first picture to shrink: loading libvips
 // and its plugins takes longer than a whole run that finds every thumbnail up to date. When the
 // module cannot be loaded, every picture fails with the reason. It stays loaded until the process ends.
 class ModuleShrinker final : public PictureShrinker {
