@@ -11,8 +11,9 @@
 
 namespace tavo {
 
-// The box a thumbnail fits into: sharp at twice the grid's 6em row height, and no wider than
-// four rows, so that a panorama stays a strip. Pictures are never enlarged.
+// The box a thumbnail fits into: twice the grid's 6em row height, so sharp on high-density
+// screens, and at most four times as wide, so that a panorama stays a strip. Pictures are never
+// enlarged.
 inline constexpr int kThumbnailHeight = 192;
 inline constexpr int kThumbnailMaxWidth = 768;
 inline constexpr int kThumbnailJpegQuality = 80;
