@@ -17,17 +17,18 @@ namespace {
 // Decides the target folder and leaves its listing in pictures. The start folders are tried in
 // order; when none holds pictures the user may pick one, and a cancelled dialog keeps the first.
 // The target is read again after the dialog, even when it was read before: the user may have
-// put pictures there while the dialog was open.
-void find_target(Platform& platform, bool german, PictureListing& pictures) {
+// put pictures there while the dialog was open. A folder that cannot be read ends the search with
+// the system's reason: telling the user "no pictures" would hide a missing folder or a failing disk.
+Status find_target(Platform& platform, bool german, PictureListing& pictures) {
   const std::vector<std::string> candidates = platform.start_folders();
   for (const auto& folder : candidates) {
-    pictures.scan(platform, folder);
-    if (pictures.has_pictures()) return;
+    if (Status read = pictures.scan(platform, folder); !read.ok() || pictures.has_pictures()) return read;
   }
   ShellFolderReader* shell_folders = platform.shell_folders();
   const std::string start = shell_folders ? dialog_start_selection(picture_folder(*shell_folders)) : std::string();
   const auto chosen = platform.choose_folder(start, kFolderDialogTitle.pick(german));
-  pictures.scan(platform, chosen ? *chosen : (candidates.empty() ? std::string() : candidates.front()));
+  if (!chosen && candidates.empty()) return {};
+  return pictures.scan(platform, chosen ? *chosen : candidates.front());
 }
 
 std::string file_in(const std::string& folder, std::string_view name) {
@@ -52,7 +53,10 @@ Status write_file(Platform& platform, const std::string& path, bool reset_attrib
 int run(Platform& platform) {
   const bool german = platform.user_prefers_german();
   PictureListing pictures;
-  find_target(platform, german, pictures);
+  if (const Status read = find_target(platform, german, pictures); !read.ok()) {
+    platform.notify(Notice::error, read_error_text(german, pictures.folder(), read.error));
+    return kFailed;
+  }
   if (!pictures.has_pictures()) {
     platform.notify(Notice::no_pictures, no_pictures_text(german));
     return kNoPictures;
@@ -67,8 +71,8 @@ int run(Platform& platform) {
     });
   });
   if (!page.ok()) {
-    platform.notify(Notice::write_error, write_error_text(german, folder, page.error));
-    return kPageNotWritten;
+    platform.notify(Notice::error, write_error_text(german, folder, page.error));
+    return kFailed;
   }
   // The page is complete and usable without the script, so a failure here is not reported.
   write_file(platform, file_in(folder, kThumbnailScriptName), false, write_thumbnail_script);

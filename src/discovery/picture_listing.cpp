@@ -8,21 +8,30 @@
 
 namespace tavo {
 
-void PictureListing::scan(Platform& platform, const std::string& folder) {
+Status PictureListing::scan(Platform& platform, const std::string& folder) {
   folder_ = folder;
-  has_pictures_ = false;
-  names_.clear();
-  keys_.clear();
-  pictures_.clear();
-  // A folder that cannot be read simply has no pictures; the caller reports that.
-  platform.list(folder, [this](const DirEntry& entry) {
+  clear();
+  Status listed = platform.list(folder, [this](const DirEntry& entry) {
     if (entry.is_directory) return;
     const auto pattern = picture_pattern(entry.name);
     if (!pattern) return;
     has_pictures_ = true;
     if (!is_thumbnail(entry.name)) add(entry.name, *pattern);
   });
+  // Part of a listing is not a smaller gallery: a page of it would silently drop pictures.
+  if (!listed.ok()) {
+    clear();
+    return listed;
+  }
   sort();
+  return {};
+}
+
+void PictureListing::clear() {
+  has_pictures_ = false;
+  names_.clear();
+  keys_.clear();
+  pictures_.clear();
 }
 
 void PictureListing::add(std::string_view name, size_t pattern) {

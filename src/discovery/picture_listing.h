@@ -12,8 +12,9 @@ namespace tavo {
 
 class PictureListing {
  public:
-  // Reads the folder once. A folder that cannot be read holds no pictures.
-  void scan(Platform& platform, const std::string& folder);
+  // Reads the folder once. A folder that cannot be read, or whose listing fails part-way, holds no
+  // pictures, and the system's reason comes back.
+  Status scan(Platform& platform, const std::string& folder);
 
   const std::string& folder() const { return folder_; }
   // Whether the folder holds any picture file, thumbnails included.
@@ -30,6 +31,7 @@ class PictureListing {
     uint64_t key_head, key_tail;
     uint32_t name_at, name_size, key_at, key_size;
   };
+  void clear();
   void add(std::string_view name, size_t pattern);
   void sort();
 

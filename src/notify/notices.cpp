@@ -13,6 +13,8 @@ constexpr TextPair kGenerated = {"has been generated.\n\n[This dialog will close
                                  "wurde erstellt.\n\n[Dieser Dialog schlie\u00DFt automatisch]"};
 constexpr TextPair kNoPictures = {"No pictures found.", "Keine Bilder gefunden."};
 constexpr TextPair kNotWritten = {"could not be written:\n\n", "konnte nicht geschrieben werden:\n\n"};
+constexpr TextPair kFolder = {"The folder ", "Der Ordner "};
+constexpr TextPair kNotRead = {" could not be read:\n\n", " konnte nicht gelesen werden:\n\n"};
 
 std::string join(std::initializer_list<std::string_view> parts) {
   std::string text;
@@ -42,6 +44,10 @@ std::string no_pictures_text(bool german) { return join({notice_banner(), kNoPic
 
 std::string write_error_text(bool german, std::string_view target_folder, std::string_view reason) {
   return join({notice_banner(), target_folder, kPageName, kNotWritten.pick(german), reason});
+}
+
+std::string read_error_text(bool german, std::string_view folder, std::string_view reason) {
+  return join({notice_banner(), kFolder.pick(german), folder, kNotRead.pick(german), reason});
 }
 
 }  // namespace tavo

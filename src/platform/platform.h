@@ -37,7 +37,9 @@ struct CreatedFile {
   Status status;
 };
 
-enum class Notice { completion, no_pictures, write_error };
+// The notice that ends a run: the page was written, the folder holds no pictures, or the run failed
+// (the folder could not be read or the page could not be written).
+enum class Notice { completion, no_pictures, error };
 
 // The two registry operations the picture-folder lookup needs, so that a fake can stand in for the
 // registry.
@@ -68,7 +70,8 @@ class Platform {
   // Lets the user pick a folder, starting with start selected; nullopt when cancelled or when the
   // system has no folder dialog.
   virtual std::optional<std::string> choose_folder(std::string_view start, std::string_view title) = 0;
-  // Calls visit once for every entry of the folder, in any order.
+  // Calls visit once for every entry of the folder, in any order. An error, also one after some
+  // entries were visited, means the listing is incomplete.
   virtual Status list(const std::string& folder, const std::function<void(const DirEntry&)>& visit) = 0;
   // Starts writing a file; reset_attributes lets a read-only or hidden old file be replaced.
   virtual CreatedFile create(const std::string& file, bool reset_attributes) = 0;
