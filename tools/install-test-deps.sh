@@ -13,6 +13,7 @@ packages=(
   wine wine64 xvfb xauth xdotool x11-utils    # Tavo.exe under Wine in a virtual display (tests/wine)
   fonts-wine libxrender1 libxrandr2 libxi6    # Wine's recommended fonts and X extensions, for readable boxes
   python3-pefile                              # reading the exes' resources (tests/wine/inspect_exe.py)
+  strace                                      # the order of flushes and rename (tests/e2e)
 )
 
 # A package counts as present when dpkg has it fully installed.
