@@ -50,7 +50,10 @@ class Win32OutputFile final : public OutputFile {
     return {};
   }
 
+  // The data reaches the disk before the move makes it the target, so that after a power cut the
+  // folder holds the old file or the new one, whole. NTFS logs the move itself.
   Status commit() override {
+    if (!FlushFileBuffers(file_.get())) return system_error(GetLastError());
     if (!file_.reset()) return system_error(GetLastError());
     // The old file loses a read-only or hidden attribute only now, when its replacement is complete,
     // and gets it back if the replacement fails after all.
