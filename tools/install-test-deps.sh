@@ -6,6 +6,7 @@ cd "$(dirname "$0")/.."
 
 packages=(
   cmake ninja-build g++ googletest            # native build and unit tests
+  clang libclang-rt-14-dev                    # the linux-asan preset: sanitizers and libFuzzer
   imagemagick webp hyperfine tree             # test pictures, benchmarks
   chromium nodejs fonts-dejavu-core           # the gallery page in a browser (tests/browser, bench/page_speed)
   fonts-noto-color-emoji fonts-wqy-microhei   # the magnifier and the zoom arrows in tools/screenshots.sh

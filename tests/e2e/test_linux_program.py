@@ -250,8 +250,9 @@ class LinuxProgram(unittest.TestCase):
         touch(self.dir, "a.jpg")
         trace = os.path.join(self.dir, "..", os.path.basename(self.dir) + ".trace")
         self.addCleanup(os.remove, trace)
+        # LeakSanitizer cannot work under a tracer, so a sanitized build skips its leak check here.
         result = subprocess.run(["strace", "-f", "-y", "-o", trace, "-e", "trace=fsync,fdatasync,rename,renameat,renameat2",
-                                 TAVO, self.dir], capture_output=True)
+                                 TAVO, self.dir], capture_output=True, env={**os.environ, "ASAN_OPTIONS": "detect_leaks=0"})
         self.assertEqual(result.returncode, 0, result.stderr)
         with open(trace) as f:
             calls = [re.sub(r"^\d+ +", "", line) for line in f if "(" in line]
