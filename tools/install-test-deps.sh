@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 packages=(
   cmake ninja-build g++ googletest            # native build and unit tests
   clang libclang-rt-14-dev                    # the linux-asan preset: sanitizers and libFuzzer
-  imagemagick webp hyperfine tree             # test pictures, benchmarks
+  imagemagick webp hyperfine tree eatmydata   # test pictures, benchmarks
   chromium nodejs fonts-dejavu-core           # the gallery page in a browser (tests/browser, bench/page_speed)
   fonts-noto-color-emoji fonts-wqy-microhei   # the magnifier and the zoom arrows in tools/screenshots.sh
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix  # Tavo.exe, 32 and 64 bits (with their binutils)
