@@ -24,9 +24,10 @@ struct DirEntry {
   bool is_directory = false;
 };
 
-// A file being written. Bytes go to a temporary file beside the target; commit() closes it
-// and renames it over the target. Destroying an uncommitted file removes the temporary, so
-// the target is never left half-written.
+// A file being written. Bytes go to a temporary file beside the target; commit() flushes it to
+// the disk, closes it and renames it over the target, which keeps its permissions. Destroying an
+// uncommitted file removes the temporary, so the target is never left half-written, and a process
+// that is ended meanwhile leaves no temporary behind where the system allows.
 class OutputFile : public ByteSink {
  public:
   virtual Status commit() = 0;
