@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Times the Linux program on a folder of 100,000 picture names against two references measured
-# in the same run: listing the folder (ls -f) and writing an HTML listing of it (tree -H).
-# Usage: bench/generator.sh [COUNT]   (needs hyperfine and tree; builds the Linux preset)
+# in the same run: listing the folder (ls -f) and writing an HTML listing of it (tree -H). A third row
+# runs tavo under eatmydata, which turns its flushes to the disk into no-ops: the difference is what
+# the power-cut safety costs. The folder lies under TMPDIR, which should be a disk, not a tmpfs.
+# Usage: bench/generator.sh [COUNT]   (needs hyperfine, tree and eatmydata; builds the Linux preset)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 count=${1:-100000}
@@ -26,9 +28,12 @@ for i in range(count):
 PY
 
 pattern='*.jpg|*.jpeg|*.jfif|*.svg|*.png|*.gif|*.webp|*.ico'
-hyperfine --warmup 3 --min-runs 30 --export-json "$work/times.json" --style basic \
+# Thirty runs each at 100,000 names; fewer on larger folders, where one run of tree takes seconds.
+runs=$((count > 300000 ? 10 : 30))
+hyperfine --warmup 2 --min-runs "$runs" --export-json "$work/times.json" --style basic \
   -n "ls -f" "ls -f '$folder' >/dev/null" \
   -n "tavo" "'$tavo' '$folder' >/dev/null" \
+  -n "tavo, flushes skipped" "eatmydata '$tavo' '$folder' >/dev/null" \
   -n "tree -H" "tree -H . -P '$pattern' --ignore-case -o '$work/tree.html' '$folder'" >/dev/null
 
 peak_kib=$(/usr/bin/python3 -c '

@@ -1,4 +1,5 @@
 // An in-memory platform for unit tests: folders fed with add_file, written files and notices recorded.
+// A subclass may make any listing, file creation, write or commit fail through fault().
 #pragma once
 
 #include <functional>
@@ -38,6 +39,7 @@ class FakePlatform : public Platform {
   std::map<std::string, std::string> files;  // committed files by path
   std::vector<Shown> notices;
 
+  void add_folder(const std::string& folder) { folders_[folder]; }
   void add_file(const std::string& folder, const std::string& name) { folders_[folder].push_back({name, false}); }
   void add_directory(const std::string& folder, const std::string& name) { folders_[folder].push_back({name, true}); }
 
@@ -57,25 +59,40 @@ class FakePlatform : public Platform {
     listed.push_back(folder);
     const auto found = folders_.find(folder);
     if (found == folders_.end()) return {"The system cannot find the path specified."};
-    for (const auto& [name, is_directory] : found->second) visit(DirEntry{name, is_directory});
-    return {};
+    // A failing listing fails after its first entry, as a disk error part-way through would.
+    bool first = true;
+    for (const auto& [name, is_directory] : found->second) {
+      visit(DirEntry{name, is_directory});
+      if (first) {
+        first = false;
+        if (Status failed = fault("list", folder); !failed.ok()) return failed;
+      }
+    }
+    return found->second.empty() ? fault("list", folder) : Status{};
   }
   CreatedFile create(const std::string& file, bool reset_attributes) override {
+    if (Status failed = fault("create", file); !failed.ok()) return {nullptr, failed};
     if (read_only.count(file) && !reset_attributes) return {nullptr, {"Access is denied."}};
     return {std::make_unique<File>(*this, file), {}};
   }
   void notify(Notice kind, std::string_view text) override { notices.push_back({kind, std::string(text)}); }
+
+ protected:
+  // Called as each listing, creation, write and commit begins; an error makes that operation fail.
+  virtual Status fault(std::string_view /*operation*/, const std::string& /*path*/) { return {}; }
 
  private:
   class File : public OutputFile {
    public:
     File(FakePlatform& owner, std::string path) : owner_(owner), path_(std::move(path)) {}
     Status write(std::string_view bytes) override {
+      if (Status failed = owner_.fault("write", path_); !failed.ok()) return failed;
       if (owner_.unwritable.count(path_)) return {"There is not enough space on the disk."};
       bytes_.append(bytes);
       return {};
     }
     Status commit() override {
+      if (Status failed = owner_.fault("commit", path_); !failed.ok()) return failed;
       owner_.files[path_] = bytes_;
       return {};
     }

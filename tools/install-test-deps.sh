@@ -9,7 +9,8 @@ packages=(
   pkg-config libvips-dev libwebp-dev          # tavo --thumbnails: libvips, and libwebp's muxer to strip WebP metadata
   libvips-tools                               # vipsthumbnail, the reference in bench/thumbnails.sh
   libimage-exiftool-perl                      # reading the thumbnails' metadata (tests/e2e/test_thumbnails.py)
-  imagemagick webp hyperfine tree             # test pictures, benchmarks
+  clang libclang-rt-14-dev                    # the linux-asan preset: sanitizers and libFuzzer
+  imagemagick webp hyperfine tree eatmydata   # test pictures, benchmarks
   chromium nodejs fonts-dejavu-core           # the gallery page in a browser (tests/browser, bench/page_speed)
   fonts-noto-color-emoji fonts-wqy-microhei   # the magnifier and the zoom arrows in tools/screenshots.sh
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix  # Tavo.exe, 32 and 64 bits (with their binutils)
@@ -18,6 +19,7 @@ packages=(
   python3-pefile                              # reading the exes' resources (tests/wine/inspect_exe.py)
   zenity libglib2.0-bin                       # the Linux dialogs and notices; gio launches the desktop entry (tests/desktop)
   dpkg-dev file lintian desktop-file-utils man-db  # the Debian package, built, checked and installed (tests/package)
+  strace                                      # the order of flushes and rename (tests/e2e)
 )
 
 # A package counts as present when dpkg has it fully installed.

@@ -17,19 +17,22 @@ namespace {
 // Decides the target folder and leaves its listing in pictures. The start folders are tried in
 // order; when none holds pictures the user may pick one, and a cancelled dialog keeps the first.
 // The target is read again after the dialog, even when it was read before: the user may have
-// put pictures there while the dialog was open. Returns true when the user would have had to name
-// the folder, because the system has no dialog to ask with.
-bool find_target(Platform& platform, bool german, PictureListing& pictures) {
+// put pictures there while the dialog was open. A folder that cannot be read ends the search with
+// the system's reason: telling the user "no pictures" would hide a missing folder or a failing disk.
+// folder_must_be_named becomes true when the user would have had to name the folder, because the
+// system has no dialog to ask with.
+Status find_target(Platform& platform, bool german, PictureListing& pictures, bool& folder_must_be_named) {
   const std::vector<std::string> candidates = platform.start_folders();
   for (const auto& folder : candidates) {
-    pictures.scan(platform, folder);
-    if (pictures.has_pictures()) return false;
+    if (Status read = pictures.scan(platform, folder); !read.ok() || pictures.has_pictures()) return read;
   }
-  if (const FolderDialog dialog = platform.folder_dialog(); dialog != FolderDialog::available)
-    return dialog == FolderDialog::unavailable;
+  if (const FolderDialog dialog = platform.folder_dialog(); dialog != FolderDialog::available) {
+    folder_must_be_named = dialog == FolderDialog::unavailable;
+    return {};
+  }
   const auto chosen = platform.choose_folder(dialog_start(platform), kFolderDialogTitle.pick(german));
-  pictures.scan(platform, chosen ? *chosen : (candidates.empty() ? std::string() : candidates.front()));
-  return false;
+  if (!chosen && candidates.empty()) return {};
+  return pictures.scan(platform, chosen ? *chosen : candidates.front());
 }
 
 std::string file_in(const std::string& folder, std::string_view name) {
@@ -54,7 +57,11 @@ Status write_file(Platform& platform, const std::string& path, bool reset_attrib
 int run(Platform& platform, const BeforePage& before_page) {
   const bool german = platform.user_prefers_german();
   PictureListing pictures;
-  const bool folder_must_be_named = find_target(platform, german, pictures);
+  bool folder_must_be_named = false;
+  if (const Status read = find_target(platform, german, pictures, folder_must_be_named); !read.ok()) {
+    platform.notify(Notice::error, read_error_text(german, pictures.folder(), read.error));
+    return kFailed;
+  }
   if (!pictures.has_pictures()) {
     platform.notify(Notice::no_pictures, no_pictures_text(german, folder_must_be_named));
     return kNoPictures;
@@ -70,8 +77,8 @@ int run(Platform& platform, const BeforePage& before_page) {
     });
   });
   if (!page.ok()) {
-    platform.notify(Notice::write_error, write_error_text(german, folder, page.error));
-    return kPageNotWritten;
+    platform.notify(Notice::error, write_error_text(german, folder, page.error));
+    return kFailed;
   }
   // The page is complete and usable without the script, so a failure here is not reported.
   write_file(platform, file_in(folder, kThumbnailScriptName), false, write_thumbnail_script);

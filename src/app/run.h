@@ -7,8 +7,8 @@
 
 namespace tavo {
 
-// Exit codes of a run.
-enum ExitCode : int { kDone = 0, kNoPictures = 1, kPageNotWritten = 2 };
+// Exit codes of a run; kFailed when the folder could not be read or the page could not be written.
+enum ExitCode : int { kDone = 0, kNoPictures = 1, kFailed = 2 };
 
 class PictureListing;
 

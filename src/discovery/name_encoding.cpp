@@ -24,18 +24,23 @@ constexpr std::array<bool, 256> kUnescaped = make_unescaped_table();
 
 void append_source_address(std::string& out, std::string_view name) {
   static constexpr char kHex[] = "0123456789ABCDEF";
-  while (!name.empty()) {
-    // Runs of bytes that stand for themselves are copied whole.
-    size_t plain = 0;
-    while (plain < name.size() && kUnescaped[static_cast<unsigned char>(name[plain])]) ++plain;
-    out.append(name.substr(0, plain));
-    name.remove_prefix(plain);
-    if (name.empty()) break;
-    const auto byte = static_cast<unsigned char>(name[0]);
-    const char escape[3] = {'%', kHex[byte >> 4], kHex[byte & 0xF]};
-    out.append(escape, 3);
-    name.remove_prefix(1);
+  // Room for the longest form first, so the loop writes bytes without a check of its own; this runs
+  // for every picture of folders that may hold a million.
+  const size_t start = out.size();
+  out.resize(start + 3 * name.size());
+  char* next = out.data() + start;
+  for (const char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (kUnescaped[byte]) {
+      *next++ = c;
+    } else {
+      next[0] = '%';
+      next[1] = kHex[byte >> 4];
+      next[2] = kHex[byte & 0xF];
+      next += 3;
+    }
   }
+  out.resize(static_cast<size_t>(next - out.data()));
 }
 
 void append_display_name(std::string& out, std::string_view name) { append_valid_utf8(out, name); }

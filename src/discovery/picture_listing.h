@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,31 +13,45 @@ namespace tavo {
 
 class PictureListing {
  public:
-  // Reads the folder once. A folder that cannot be read holds no pictures.
-  void scan(Platform& platform, const std::string& folder);
+  // Reads the folder once. A folder that cannot be read, or whose listing fails part-way, holds no
+  // pictures, and the system's reason comes back.
+  Status scan(Platform& platform, const std::string& folder);
 
   const std::string& folder() const { return folder_; }
   // Whether the folder holds any picture file, thumbnails included.
   bool has_pictures() const { return has_pictures_; }
   // The pictures the page lists: pattern order first, then the order of an NTFS directory.
   size_t size() const { return pictures_.size(); }
-  std::string_view name(size_t i) const {
-    return std::string_view(names_).substr(pictures_[i].name_at, pictures_[i].name_size);
-  }
+  std::string_view name(size_t i) const { return {text_at(pictures_[i].text_at), pictures_[i].name_size}; }
 
  private:
+  // One picture in 24 bytes, as a folder may hold a million. The first sixteen bytes of its sort key,
+  // high first and zero-padded, decide most comparisons; its name and the rest of its key lie one
+  // after the other in the text blocks. File names are at most 255 bytes (POSIX) or 255 UTF-16 units
+  // (Windows), so sixteen bits hold both sizes.
   struct Picture {
-    // The key's first sixteen bytes, high first, zero-padded: most comparisons end here.
     uint64_t key_head, key_tail;
-    uint32_t name_at, name_size, key_at, key_size;
+    uint32_t text_at;
+    uint16_t name_size, key_rest_size;
   };
+  static constexpr int kBlockBits = 20;
+  static constexpr uint32_t kBlockSize = uint32_t{1} << kBlockBits;
+
+  void clear();
   void add(std::string_view name, size_t pattern);
   void sort();
+  // Room for size bytes of text; returns where they go.
+  uint32_t reserve_text(size_t size);
+  const char* text_at(uint32_t at) const { return blocks_[at >> kBlockBits].get() + (at & (kBlockSize - 1)); }
+  char* text_at(uint32_t at) { return blocks_[at >> kBlockBits].get() + (at & (kBlockSize - 1)); }
 
   std::string folder_;
   bool has_pictures_ = false;
-  std::string names_;  // all names, end to end
-  std::string keys_;   // all sort keys, end to end, each led by its pattern
+  // Names and key rests in blocks that never move: one growing string would copy everything it holds
+  // each time it grows, and hold it twice meanwhile.
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  uint32_t block_used_ = kBlockSize;
+  std::string key_;  // the sort key being made, one buffer for every name
   std::vector<Picture> pictures_;
 };
 

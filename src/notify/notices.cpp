@@ -15,6 +15,8 @@ constexpr TextPair kNoPictures = {"No pictures found.", "Keine Bilder gefunden."
 constexpr TextPair kNameAFolder = {"\n\nName the folder of pictures: tavo FOLDER",
                                    "\n\nDen Bilderordner angeben: tavo ORDNER"};
 constexpr TextPair kNotWritten = {"could not be written:\n\n", "konnte nicht geschrieben werden:\n\n"};
+constexpr TextPair kFolder = {"The folder ", "Der Ordner "};
+constexpr TextPair kNotRead = {" could not be read:\n\n", " konnte nicht gelesen werden:\n\n"};
 
 std::string join(std::initializer_list<std::string_view> parts) {
   std::string text;
@@ -46,6 +48,10 @@ std::string no_pictures_text(bool german, bool tell_how_to_name_a_folder) {
 
 std::string write_error_text(bool german, std::string_view target_folder, std::string_view reason) {
   return join({notice_banner(), target_folder, kPageName, kNotWritten.pick(german), reason});
+}
+
+std::string read_error_text(bool german, std::string_view folder, std::string_view reason) {
+  return join({notice_banner(), kFolder.pick(german), folder, kNotRead.pick(german), reason});
 }
 
 }  // namespace tavo

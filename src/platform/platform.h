@@ -24,9 +24,10 @@ struct DirEntry {
   bool is_directory = false;
 };
 
-// A file being written. Bytes go to a temporary file beside the target; commit() closes it
-// and renames it over the target. Destroying an uncommitted file removes the temporary, so
-// the target is never left half-written.
+// A file being written. Bytes go to a temporary file beside the target; commit() flushes it to
+// the disk, closes it and renames it over the target, which keeps its permissions. Destroying an
+// uncommitted file removes the temporary, so the target is never left half-written, and a process
+// that is ended meanwhile leaves no temporary behind where the system allows.
 class OutputFile : public ByteSink {
  public:
   virtual Status commit() = 0;
@@ -37,7 +38,9 @@ struct CreatedFile {
   Status status;
 };
 
-enum class Notice { completion, no_pictures, write_error };
+// The notice that ends a run: the page was written, the folder holds no pictures, or the run failed
+// (the folder could not be read or the page could not be written).
+enum class Notice { completion, no_pictures, error };
 
 // How long the completion notice stays before it closes itself.
 inline constexpr int kCompletionNoticeMilliseconds = 3333;
@@ -94,7 +97,8 @@ class Platform {
   // Lets the user pick a folder, starting with start selected; nullopt when cancelled or when the
   // system has no folder dialog.
   virtual std::optional<std::string> choose_folder(std::string_view start, std::string_view title) = 0;
-  // Calls visit once for every entry of the folder, in any order.
+  // Calls visit once for every entry of the folder, in any order. An error, also one after some
+  // entries were visited, means the listing is incomplete.
   virtual Status list(const std::string& folder, const std::function<void(const DirEntry&)>& visit) = 0;
   // Starts writing a file; reset_attributes lets a read-only or hidden old file be replaced.
   virtual CreatedFile create(const std::string& file, bool reset_attributes) = 0;

@@ -1,24 +1,47 @@
 """The Linux program on real folders: what it writes, what it prints, how it fails."""
 import os
+import re
+import resource
 import shutil
+import signal
 import subprocess
 import tempfile
 import unittest
 import urllib.parse
 
 TAVO = os.environ["TAVO_BIN"]
+FAULT_SHIM = os.environ.get("TAVO_FAULT_SHIM", "")
 GOLDEN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "unit", "golden")
 PAGE, SCRIPT = "!pictures.html", "_create-Thumbnails.cmd"
 ENGLISH = {"LANG": "en_US.UTF-8", "LC_ALL": "", "LC_MESSAGES": ""}
 
 
-def run(*args, cwd=None, env=None, program=TAVO):
+def run(*args, cwd=None, env=None, program=TAVO, **options):
     # Without a display the program answers in text only, even run from a desktop session.
     environment = {k: v for k, v in os.environ.items()
                    if k not in ("LANG", "LC_ALL", "LC_MESSAGES", "DISPLAY", "WAYLAND_DISPLAY")}
     environment.update(ENGLISH)
     environment.update(env or {})
-    return subprocess.run([program, *args], cwd=cwd, env=environment, capture_output=True)
+    if "stdout" not in options:
+        options["capture_output"] = True
+    return subprocess.run([program, *args], cwd=cwd, env=environment, **options)
+
+
+def with_fault(**settings):
+    """The environment that preloads the fault shim (tests/e2e/fault_shim.cpp) with these settings."""
+    if not FAULT_SHIM:
+        raise unittest.SkipTest("skipped: TAVO_FAULT_SHIM is not set (ctest sets it)")
+    # A sanitized build wants its runtime first among the libraries; the shim only adds two functions.
+    return {"LD_PRELOAD": FAULT_SHIM, "ASAN_OPTIONS": "verify_asan_link_order=0",
+            **{f"TAVO_SHIM_{name}": str(value) for name, value in settings.items()}}
+
+
+def write(folder, name, text, mode=None):
+    path = os.path.join(folder, name)
+    with open(path, "w") as f:
+        f.write(text)
+    if mode is not None:
+        os.chmod(path, mode)
 
 
 def touch(folder, *names):
@@ -95,7 +118,6 @@ class LinuxProgram(unittest.TestCase):
             self.assertEqual(result.returncode, 1)
             self.assertTrue(result.stderr.rstrip().endswith(text), result.stderr)
             self.assertEqual(result.stdout, b"")
-        self.assertEqual(run(os.path.join(self.dir, "missing")).returncode, 1)
         self.assert_only_files(self.dir, ["x.txt"])
 
     def test_german_page(self):
@@ -165,6 +187,113 @@ class LinuxProgram(unittest.TestCase):
         self.assertEqual(read(mount.path, PAGE), b"old page")
         self.assertFalse([n for n in os.listdir(mount.path) if n.startswith(".")], "temporary file left behind")
         self.assertFalse(os.path.exists(os.path.join(mount.path, SCRIPT)))
+
+    def assert_old_page_kept(self, result, folder, pictures, reason):
+        self.assertEqual(result.returncode, 2, result.stderr)
+        self.assertIn(reason.encode(), result.stderr)
+        self.assertEqual(read(folder, PAGE), b"old page")
+        self.assert_only_files(folder, [*pictures, PAGE])
+
+    def test_signal_while_writing_keeps_the_old_page(self):
+        touch(self.dir, "a.jpg")
+        for number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+            write(self.dir, PAGE, "old page")
+            result = run(self.dir, env=with_fault(SIGNAL_AT_FSYNC=int(number)))
+            # The process still ends by the signal, as its parent expects, but without the temporary file.
+            self.assertEqual(result.returncode, -number, number.name)
+            self.assertEqual(read(self.dir, PAGE), b"old page", number.name)
+            self.assert_only_files(self.dir, ["a.jpg", PAGE])
+
+    def test_file_size_limit_is_reported_like_a_full_disk(self):
+        touch(self.dir, "a.jpg")
+        write(self.dir, PAGE, "old page")
+        limit = lambda: resource.setrlimit(resource.RLIMIT_FSIZE, (4096, resource.RLIM_INFINITY))
+        result = run(self.dir, preexec_fn=limit)
+        self.assert_old_page_kept(result, self.dir, ["a.jpg"], "could not be written:\n\nFile too large")
+
+    def test_listing_that_fails_part_way_is_an_error(self):
+        touch(self.dir, *[f"p{i}.jpg" for i in range(5)])
+        write(self.dir, PAGE, "old page")
+        result = run(self.dir, env=with_fault(READDIR_FAILS_AFTER=3))
+        self.assert_old_page_kept(result, self.dir, [f"p{i}.jpg" for i in range(5)],
+                                  f"The folder {self.dir}/ could not be read:\n\nInput/output error")
+
+    def test_bad_folder_is_named_with_the_reason(self):
+        touch(self.dir, "file.jpg")
+        locked = os.path.join(self.dir, "locked")
+        os.mkdir(locked)
+        touch(locked, "a.jpg")
+        os.chmod(locked, 0)
+        os.chmod(self.dir, 0o755)
+        # Root reads any folder, so the unreadable one is tried as nobody.
+        as_nobody = (lambda: os.setuid(65534)) if os.getuid() == 0 else None
+        for name, reason, user in (("missing", "No such file or directory", None),
+                                   ("file.jpg", "Not a directory", None),
+                                   ("locked", "Permission denied", as_nobody)):
+            result = run(os.path.join(self.dir, name), preexec_fn=user)
+            self.assertEqual(result.returncode, 2, name)
+            self.assertIn(f"The folder {self.dir}/{name}/ could not be read:\n\n{reason}".encode(), result.stderr)
+            self.assertEqual(result.stdout, b"")
+        self.assert_only_files(self.dir, ["file.jpg", "locked"])
+        self.assert_only_files(locked, ["a.jpg"])
+
+    def test_reader_of_standard_output_gone(self):
+        touch(self.dir, "a.jpg")
+        reader, writer = os.pipe()
+        os.close(reader)
+        try:
+            result = run(self.dir, stdout=writer, stderr=subprocess.PIPE)
+        finally:
+            os.close(writer)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn(b"<figure>", read(self.dir, PAGE))
+
+    def test_page_is_flushed_before_and_after_the_rename(self):
+        touch(self.dir, "a.jpg")
+        trace = os.path.join(self.dir, "..", os.path.basename(self.dir) + ".trace")
+        self.addCleanup(os.remove, trace)
+        # LeakSanitizer cannot work under a tracer, so a sanitized build skips its leak check here.
+        result = subprocess.run(["strace", "-f", "-y", "-o", trace, "-e", "trace=fsync,fdatasync,rename,renameat,renameat2",
+                                 TAVO, self.dir], capture_output=True, env={**os.environ, "ASAN_OPTIONS": "detect_leaks=0"})
+        self.assertEqual(result.returncode, 0, result.stderr)
+        with open(trace) as f:
+            calls = [re.sub(r"^\d+ +", "", line) for line in f if "(" in line]
+        folder = re.escape(self.dir)
+        page_calls = calls[:3]
+        # The file's data is on the disk before the rename makes it the page; the folder's entry after.
+        self.assertRegex(page_calls[0], rf"^fsync\(\d+<{folder}/\.!pictures\.html\.\w+>\) += 0")
+        self.assertRegex(page_calls[1], rf"^renameat2?\(\d+<{folder}>, \"\.!pictures\.html\.\w+\", \d+<{folder}>, \"!pictures\.html\"")
+        self.assertRegex(page_calls[2], rf"^fsync\(\d+<{folder}>\) += 0")
+
+    def test_replaced_files_keep_their_permission_bits(self):
+        touch(self.dir, "a.jpg")
+        # A write-protected page is replaced and becomes writable by its owner again, as on Windows.
+        for page_mode, script_mode, new_page_mode in ((0o600, 0o755, 0o600), (0o640, 0o640, 0o640),
+                                                      (0o444, 0o644, 0o644)):
+            write(self.dir, PAGE, "old", page_mode)
+            write(self.dir, SCRIPT, "old", script_mode)
+            self.assertEqual(run(self.dir).returncode, 0)
+            self.assertIn(b"<figure>", read(self.dir, PAGE))
+            self.assertEqual(os.stat(os.path.join(self.dir, PAGE)).st_mode & 0o7777, new_page_mode)
+            self.assertEqual(os.stat(os.path.join(self.dir, SCRIPT)).st_mode & 0o7777, script_mode)
+
+    def test_folder_beyond_path_max(self):
+        start = os.getcwd()
+        self.addCleanup(os.chdir, start)
+        os.chdir(self.dir)
+        for _ in range(24):  # 24 * 201 bytes: past PATH_MAX (4096) with room to spare
+            os.mkdir("d" * 200)
+            os.chdir("d" * 200)
+        deep = os.getcwd()
+        self.assertGreater(len(deep), 4096)
+        touch(".", "a.jpg")
+        for args in ([], ["."], [deep]):
+            write(".", PAGE, "old page")
+            result = run(*args)
+            self.assertEqual(result.returncode, 0, (args, result.stderr[-300:]))
+            self.assertIn(f"\n{deep}/\u00ab!pictures.html\u00bb has been generated.".encode(), result.stdout)
+            self.assertIn(b'src="a.jpg"', read(".", PAGE))
+            self.assert_only_files(".", ["a.jpg", PAGE, SCRIPT])
 
 
 if __name__ == "__main__":

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_platform.h"
+#include "faulty_platform.h"
 #include "golden.h"
 
 namespace tavo {
@@ -65,8 +66,7 @@ TEST(Run, NoPicturesAnywhereWritesNothing) {
     const char* what;
     std::optional<std::string> answer;
   };
-  for (const auto& c : {Case{"cancelled", std::nullopt}, Case{"chosen folder is empty", std::string("E:\\Leer\\")},
-                        Case{"chosen folder is missing", std::string("F:\\Weg\\")}}) {
+  for (const auto& c : {Case{"cancelled", std::nullopt}, Case{"chosen folder is empty", std::string("E:\\Leer\\")}}) {
     FakePlatform platform;
     platform.add_file(kOwn, "readme.txt");
     platform.add_directory("E:\\Leer\\", "album.jpg");
@@ -93,6 +93,7 @@ TEST(Run, WithoutADialogNoPicturesEndsTheRun) {
     FakePlatform platform;
     platform.dialog = c.dialog;
     platform.dialog_answer = kChosen;
+    platform.add_folder(kOwn);
     platform.add_file(kChosen, "x.png");
 
     EXPECT_EQ(run(platform), kNoPictures);
@@ -131,6 +132,7 @@ TEST(Run, EveryListedKindOfPictureAvoidsTheDialog) {
 TEST(Run, TheTargetIsReadAgainAfterTheDialog) {
   for (const std::optional<std::string>& answer : {std::optional<std::string>(), std::optional<std::string>(kOwn)}) {
     FakePlatform platform;
+    platform.add_folder(kOwn);
     platform.dialog_answer = answer;
     platform.while_dialog_open = [&] { platform.add_file(kOwn, "new.jpg"); };
 
@@ -142,14 +144,55 @@ TEST(Run, TheTargetIsReadAgainAfterTheDialog) {
 TEST(Run, StartFoldersAreTriedInOrderAndACancelKeepsTheFirst) {
   FakePlatform platform;
   platform.starts = {"/home/u/", "/opt/tavo/"};
+  platform.add_folder("/home/u/");
   platform.add_file("/opt/tavo/", "b.svg");
   EXPECT_EQ(run(platform), kDone);
   EXPECT_EQ(platform.files.count("/opt/tavo/!pictures.html"), 1u);
 
   FakePlatform empty;
   empty.starts = {"/home/u/", "/opt/tavo/"};
+  empty.add_folder("/home/u/");
+  empty.add_folder("/opt/tavo/");
   EXPECT_EQ(run(empty), kNoPictures);
   EXPECT_EQ(empty.listed.back(), "/home/u/");
+}
+
+// A folder that is missing, is no folder, cannot be opened or fails part-way through its listing is
+// an error that names it, never "no pictures" and never a page of part of the folder.
+TEST(Run, AFolderThatCannotBeReadIsReportedWithTheSystemsReason) {
+  struct Case {
+    const char* what;
+    bool german;
+    std::optional<std::string> answer;  // the dialog's
+    const char* text;
+  };
+  const Case cases[] = {
+      {"start folder missing", false, std::nullopt,
+       "\n\nThe folder C:\\Tools\\ could not be read:\n\nThe system cannot find the path specified."},
+      {"chosen folder missing", true, "F:\\Weg\\",
+       "\n\nDer Ordner F:\\Weg\\ konnte nicht gelesen werden:\n\nThe system cannot find the path specified."},
+  };
+  for (const auto& c : cases) {
+    FakePlatform platform;
+    platform.german = c.german;
+    if (c.answer) platform.add_file(kOwn, "readme.txt");
+    platform.dialog_answer = c.answer;
+
+    EXPECT_EQ(run(platform), kFailed) << c.what;
+    EXPECT_THAT(platform.files, IsEmpty()) << c.what;
+    ASSERT_EQ(platform.notices.size(), 1u) << c.what;
+    EXPECT_EQ(platform.notices[0].kind, Notice::error) << c.what;
+    EXPECT_THAT(platform.notices[0].text, HasSubstr(c.text)) << c.what;
+  }
+
+  // The listing fails after its first entry, a picture: no page of the part that was read.
+  FaultyPlatform failing(1);
+  failing.add_file(kOwn, "a.jpg");
+  failing.add_file(kOwn, "b.jpg");
+  failing.files[kOwnPage] = "old page";
+  EXPECT_EQ(run(failing), kFailed);
+  EXPECT_EQ(failing.files.at(kOwnPage), "old page");
+  EXPECT_THAT(failing.notices.at(0).text, HasSubstr("C:\\Tools\\ could not be read:\n\nInjected fault."));
 }
 
 TEST(Run, APageThatCannotBeWrittenIsReportedAndNothingElseIsWritten) {
@@ -159,11 +202,11 @@ TEST(Run, APageThatCannotBeWrittenIsReportedAndNothingElseIsWritten) {
   platform.files[kOwnPage] = "old page";
   platform.unwritable = {kOwnPage};
 
-  EXPECT_EQ(run(platform), kPageNotWritten);
+  EXPECT_EQ(run(platform), kFailed);
   EXPECT_EQ(platform.files.at(kOwnPage), "old page");
   EXPECT_EQ(platform.files.count(kOwnScript), 0u);
   ASSERT_EQ(platform.notices.size(), 1u);
-  EXPECT_EQ(platform.notices[0].kind, Notice::write_error);
+  EXPECT_EQ(platform.notices[0].kind, Notice::error);
   EXPECT_THAT(platform.notices[0].text,
               HasSubstr("C:\\Tools\\\u00AB!pictures.html\u00BB konnte nicht geschrieben werden:\n\n"
                         "There is not enough space on the disk."));

@@ -208,6 +208,7 @@ TEST(Thumbnails, TheRunMakesThemFromItsOwnListingBeforeThePageAndNotWithoutPictu
   EXPECT_EQ(platform.files.count("/p/!pictures.html"), 1u);
 
   FakePlatform empty;
+  empty.add_folder(empty.starts.front());
   bool called = false;
   EXPECT_EQ(run(empty, [&](const PictureListing&, bool) { called = true; }), kNoPictures);
   EXPECT_FALSE(called);

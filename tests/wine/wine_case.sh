@@ -195,6 +195,22 @@ case_page_not_written() {
   expect_entries "$dir" "${SAMPLE_NAMES[@]}" folder.jpg Tavo.exe "$PAGE"
 }
 
+# Tavo.exe killed while it writes the page, as TerminateProcess or a logoff would end it: the preloaded
+# fault shim (tests/e2e/fault_shim.cpp) sends SIGKILL when Wine flushes the temporary page to the disk.
+# The old page stays, and the temporary file goes with the last handle on it.
+case_killed_while_writing() {
+  [ -f "${TAVO_FAULT_SHIM:-}" ] || fail "TAVO_FAULT_SHIM does not name the fault shim (ctest sets it)"
+  local dir=$WORK/Pictures
+  make_folder "$dir" "${SAMPLE_NAMES[@]}"
+  printf 'old page' >"$dir/$PAGE"
+  cp "$TAVO_EXE" "$dir/Tavo.exe"
+  (cd "$WORK/run" && LD_PRELOAD=$TAVO_FAULT_SHIM TAVO_SHIM_SIGNAL_AT_FSYNC=9 "$WINE_LOADER" "$dir/Tavo.exe") \
+    >"$WORK/run/tavo.log" 2>&1 && fail "Tavo.exe was not killed"
+  "$WINESERVER" -w
+  [ "$(cat "$dir/$PAGE")" = 'old page' ] || fail "the old page was changed"
+  expect_entries "$dir" "${SAMPLE_NAMES[@]}" folder.jpg Tavo.exe "$PAGE"
+}
+
 # Tavo.exe in a folder without pictures; the dialog opens at "My Pictures" and gets the key. The
 # picture folder is on drive C: of this test's own prefix, so that no other process changes a folder
 # on the dialog's way to it (see settle_tree).

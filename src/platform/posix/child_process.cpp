@@ -97,8 +97,19 @@ ProgramRun run_program(const std::string& path, const std::vector<std::string>& 
       list.push_back(nullptr);
       return list;
     };
-    const int error =
-        posix_spawn(&pid, path.c_str(), &actions, nullptr, pointers(arguments).data(), pointers(environment).data());
+    // Tavo ignores SIGPIPE and SIGXFSZ to report them as write errors; the dialog programs get the
+    // usual dispositions back.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    sigaddset(&defaults, SIGXFSZ);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    const int error = posix_spawn(&pid, path.c_str(), &actions, &attributes, pointers(arguments).data(),
+                                  pointers(environment).data());
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0) return run;
   }

@@ -105,10 +105,10 @@ bool started_from_terminal() {
 std::vector<std::string> notice_arguments(const Dialogs& dialogs, Notice kind, std::string_view text) {
   const std::string caption(kProductTitle);
   if (dialogs.kind == DialogProgram::kdialog) {
-    return {"kdialog", "--title", caption, kind == Notice::write_error ? "--error" : "--msgbox", valid_utf8(text)};
+    return {"kdialog", "--title", caption, kind == Notice::error ? "--error" : "--msgbox", valid_utf8(text)};
   }
   // zenity reads the text as Pango markup unless told not to; a folder name may hold < or &.
-  std::vector<std::string> arguments = {"zenity", kind == Notice::write_error ? "--error" : "--info", "--no-markup",
+  std::vector<std::string> arguments = {"zenity", kind == Notice::error ? "--error" : "--info", "--no-markup",
                                         "--title=" + caption, "--text=" + valid_utf8(text)};
   if (kind == Notice::no_pictures && icon_installed()) arguments.push_back("--icon-name=tavo");
   return arguments;

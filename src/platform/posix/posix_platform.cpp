@@ -13,6 +13,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/posix/posix_folders.h"
+#include "platform/posix/posix_signals.h"
 #include "text/paths.h"
 
 namespace tavo {
@@ -20,16 +22,6 @@ namespace tavo {
 namespace {
 
 Status os_error(int error) { return {std::strerror(error)}; }
-
-// The absolute form of an existing folder; other paths are kept as given, so that the
-// run reports them as the user wrote them.
-std::string absolute_folder(const std::string& folder) {
-  char* resolved = realpath(folder.c_str(), nullptr);
-  if (!resolved) return with_trailing_separator(folder, '/');
-  std::string path = with_trailing_separator(resolved, '/');
-  std::free(resolved);
-  return path;
-}
 
 std::optional<std::string> own_folder() {
   std::string buffer(PATH_MAX, '\0');
@@ -39,19 +31,28 @@ std::optional<std::string> own_folder() {
   return buffer;
 }
 
-// Writes to a hidden temporary file in the target's folder and renames it over the target.
+// Writes to a hidden temporary file in the target's folder and renames it over the target. Every
+// name is taken relative to the open folder, so a path of any length works, and the file, the
+// rename and the folder are flushed in turn: after a power cut the folder holds the old file or the
+// new one, whole.
 class PosixOutputFile final : public OutputFile {
  public:
-  PosixOutputFile(int fd, std::string temporary, std::string target)
-      : fd_(fd), temporary_(std::move(temporary)), target_(std::move(target)) {}
+  PosixOutputFile(FileDescriptor folder, FileDescriptor file, std::string temporary, std::string target)
+      : folder_(std::move(folder)),
+        file_(std::move(file)),
+        temporary_(std::move(temporary)),
+        target_(std::move(target)) {}
   ~PosixOutputFile() override {
-    if (fd_ >= 0) close(fd_);
-    if (!committed_) unlink(temporary_.c_str());
+    file_.reset();
+    if (committed_) return;
+    const TerminationSignalsHeld held;
+    unlinkat(folder_.get(), temporary_.c_str(), 0);
+    forget_temporary_file();
   }
 
   Status write(std::string_view bytes) override {
     while (!bytes.empty()) {
-      const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+      const ssize_t written = ::write(file_.get(), bytes.data(), bytes.size());
       if (written < 0) {
         if (errno == EINTR) continue;
         return os_error(errno);
@@ -61,20 +62,23 @@ class PosixOutputFile final : public OutputFile {
     return {};
   }
 
-  // No fsync: rename over an existing file already makes ext4 and most other file systems
-  // flush the data first, and the run must stay fast on large folders.
   Status commit() override {
-    const int fd = fd_;
-    fd_ = -1;
-    if (close(fd) != 0) return os_error(errno);
-    if (rename(temporary_.c_str(), target_.c_str()) != 0) return os_error(errno);
-    committed_ = true;
+    if (fsync(file_.get()) != 0) return os_error(errno);
+    if (const int error = file_.reset()) return os_error(error);
+    {
+      const TerminationSignalsHeld held;
+      if (renameat(folder_.get(), temporary_.c_str(), folder_.get(), target_.c_str()) != 0) return os_error(errno);
+      committed_ = true;
+      forget_temporary_file();
+    }
+    // Some file systems cannot flush a folder (EINVAL); they keep no separate folder data to lose.
+    if (fsync(folder_.get()) != 0 && errno != EINVAL) return os_error(errno);
     return {};
   }
 
  private:
-  int fd_;
-  std::string temporary_, target_;
+  FileDescriptor folder_, file_;
+  std::string temporary_, target_;  // names in folder_
   bool committed_ = false;
 };
 
@@ -84,7 +88,24 @@ mode_t default_file_mode() {
   return 0666 & ~mask;
 }
 
+// A fresh hidden name beside the target, like mkstemp's, created in the open folder.
+FileDescriptor create_temporary(int folder, const std::string& target, std::string& name) {
+  static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  const std::string stem = "." + target + ".";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name = stem;
+    for (int i = 0; i < 6; ++i) name.push_back(kLetters[arc4random_uniform(sizeof kLetters - 1)]);
+    const TerminationSignalsHeld held;
+    FileDescriptor file(openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (file) note_temporary_file(folder, name.c_str());
+    if (file || errno != EEXIST) return file;
+  }
+  return {};
+}
+
 }  // namespace
+
+PosixPlatform::PosixPlatform(std::optional<std::string> folder) : folder_(std::move(folder)) { set_up_signals(); }
 
 bool PosixPlatform::user_prefers_german() {
   for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
@@ -116,8 +137,11 @@ LocalTime PosixPlatform::now() {
 }
 
 Status PosixPlatform::list(const std::string& folder, const std::function<void(const DirEntry&)>& visit) {
-  DIR* dir = opendir(folder.c_str());
+  FileDescriptor opened = open_folder(folder);
+  if (!opened) return os_error(errno);
+  DIR* dir = fdopendir(opened.get());
   if (!dir) return os_error(errno);
+  opened.release();
   const int dir_fd = dirfd(dir);
   errno = 0;
   while (const dirent* entry = readdir(dir)) {
@@ -130,23 +154,32 @@ Status PosixPlatform::list(const std::string& folder, const std::function<void(c
     visit(DirEntry{entry->d_name, is_directory});
     errno = 0;
   }
+  // readdir ends with errno untouched at the end of the folder, and sets it when reading failed.
   const int error = errno;
   closedir(dir);
   return error ? os_error(error) : Status{};
 }
 
 CreatedFile PosixPlatform::create(const std::string& file, bool reset_attributes) {
-  // Without the reset, a write-protected old file is left alone, as on Windows.
-  struct stat info;
-  if (!reset_attributes && stat(file.c_str(), &info) == 0 && !(info.st_mode & S_IWUSR))
-    return {nullptr, os_error(EACCES)};
-
   const size_t name_at = file.rfind('/') + 1;  // 0 for a bare name
-  std::string temporary = file.substr(0, name_at) + "." + file.substr(name_at) + ".XXXXXX";
-  const int fd = mkstemp(temporary.data());
-  if (fd < 0) return {nullptr, os_error(errno)};
-  fchmod(fd, default_file_mode());
-  return {std::make_unique<PosixOutputFile>(fd, std::move(temporary), file), {}};
+  const std::string target = file.substr(name_at);
+  FileDescriptor folder = open_folder(name_at ? std::string_view(file).substr(0, name_at) : ".");
+  if (!folder) return {nullptr, os_error(errno)};
+
+  // The new file gets the old one's permission bits, so a page shared with a few keeps its readers.
+  // Without the reset, a write-protected old file is left alone, as on Windows; with it, the new
+  // file is writable by its owner again, as the attribute reset leaves it on Windows.
+  mode_t mode = default_file_mode();
+  struct stat old;
+  if (fstatat(folder.get(), target.c_str(), &old, 0) == 0) {
+    if (!reset_attributes && !(old.st_mode & S_IWUSR)) return {nullptr, os_error(EACCES)};
+    mode = (old.st_mode & 0777) | S_IWUSR;
+  }
+  std::string temporary;
+  FileDescriptor out = create_temporary(folder.get(), target, temporary);
+  if (!out) return {nullptr, os_error(errno)};
+  fchmod(out.get(), mode);
+  return {std::make_unique<PosixOutputFile>(std::move(folder), std::move(out), std::move(temporary), target), {}};
 }
 
 }  // namespace tavo

@@ -11,8 +11,8 @@ namespace tavo {
 
 class PosixPlatform final : public Platform {
  public:
-  // folder: the folder named on the command line, if any.
-  explicit PosixPlatform(std::optional<std::string> folder) : folder_(std::move(folder)) {}
+  // folder: the folder named on the command line, if any. Sets up the process's signals.
+  explicit PosixPlatform(std::optional<std::string> folder);
 
   bool user_prefers_german() override;
   std::vector<std::string> start_folders() override;

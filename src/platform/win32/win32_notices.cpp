@@ -53,7 +53,7 @@ void Win32Platform::notify(Notice kind, std::string_view text) {
     case Notice::no_pictures:
       icon_message_box(body, caption, MB_OK | MB_USERICON);
       break;
-    case Notice::write_error:
+    case Notice::error:
       MessageBoxW(nullptr, body.c_str(), caption.c_str(), MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
       break;
   }

@@ -27,6 +27,14 @@ std::wstring module_path() {
   }
 }
 
+// Marks an open file for deletion when its last handle closes, or takes the mark back. A process that
+// ends before its temporary file is complete, even by TerminateProcess, so leaves nothing behind.
+bool delete_on_close(HANDLE file, bool remove) {
+  FILE_DISPOSITION_INFO disposition{};
+  disposition.DeleteFile = remove;
+  return SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition);
+}
+
 // Writes to a temporary file beside the target and moves it over the target on commit.
 class Win32OutputFile final : public OutputFile {
  public:
@@ -50,7 +58,11 @@ class Win32OutputFile final : public OutputFile {
     return {};
   }
 
+  // The data reaches the disk before the move makes it the target, so that after a power cut the
+  // folder holds the old file or the new one, whole. NTFS logs the move itself.
   Status commit() override {
+    if (!FlushFileBuffers(file_.get())) return system_error(GetLastError());
+    if (!delete_on_close(file_.get(), false)) return system_error(GetLastError());
     if (!file_.reset()) return system_error(GetLastError());
     // The old file loses a read-only or hidden attribute only now, when its replacement is complete,
     // and gets it back if the replacement fails after all.
@@ -126,8 +138,11 @@ CreatedFile Win32Platform::create(const std::string& file, bool reset_attributes
   for (int attempt = 0;; ++attempt) {
     std::wstring temporary = stem + std::to_wstring(attempt) + L".tmp";
     const HANDLE handle =
-        CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        CreateFileW(temporary.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle != INVALID_HANDLE_VALUE) {
+      // Where the file system cannot mark it, the file is still removed when the run fails, though
+      // not when the process is killed.
+      delete_on_close(handle, true);
       return {std::make_unique<Win32OutputFile>(handle, std::move(temporary), std::move(target), reset_attributes), {}};
     }
     const DWORD error = GetLastError();
