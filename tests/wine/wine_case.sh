@@ -1,20 +1,20 @@
 #!/usr/bin/env bash
 # One end-to-end test of Tavo.exe under Wine in a virtual display, on a copy of the run's prefix:
-# wine_case.sh CASE PREFIX_DIR TAVO_EXE LINUX_TAVO HOLD_FILE_EXE UNIT_TESTS_EXE SHOT_DIR
+# wine_case.sh CASE PREFIX_DIR TAVO_EXE LINUX_TAVO HOLD_FILE_EXE FILE_ACL_EXE UNIT_TESTS_EXE SHOT_DIR
 # Pages are compared byte for byte with the Linux build's page for the same names; SOURCE_DATE_EPOCH
 # makes both stamps equal.
 set -euo pipefail
 # shellcheck source=SCRIPTDIR/wine_lib.sh
 . "$(dirname "$0")/wine_lib.sh"
 
-[ $# = 7 ] || {
-  echo "usage: wine_case.sh CASE PREFIX_DIR TAVO_EXE LINUX_TAVO HOLD_FILE_EXE UNIT_TESTS_EXE SHOT_DIR" >&2
+[ $# = 8 ] || {
+  echo "usage: wine_case.sh CASE PREFIX_DIR TAVO_EXE LINUX_TAVO HOLD_FILE_EXE FILE_ACL_EXE UNIT_TESTS_EXE SHOT_DIR" >&2
   exit 2
 }
 CASE=$1
 TEMPLATE=$(realpath -m "$2") TAVO_EXE=$(realpath -m "$3") LINUX_TAVO=$(realpath -m "$4")
-HOLD_FILE_EXE=$(realpath -m "$5") UNIT_TESTS_EXE=$(realpath -m "$6")
-FAILURE_SHOT=$7/$CASE-failure.png
+HOLD_FILE_EXE=$(realpath -m "$5") FILE_ACL_EXE=$(realpath -m "$6") UNIT_TESTS_EXE=$(realpath -m "$7")
+FAILURE_SHOT=$8/$CASE-failure.png
 EPOCH=1767268800 # 2026-01-01 12:00 UTC
 CAPTION="^${TAVO_PRODUCT_TITLE:?}\$"
 DIALOG='^Browse for Folder$'
@@ -29,7 +29,7 @@ SAMPLE_NAMES=("Zebra.jpg" "apple.JPG" "Äpfel im Korb.jpeg" "café.png" "b Ω.pn
 setup() {
   skip_without_wine
   local file
-  for file in "$TAVO_EXE" "$LINUX_TAVO" "$HOLD_FILE_EXE" "$UNIT_TESTS_EXE"; do
+  for file in "$TAVO_EXE" "$LINUX_TAVO" "$HOLD_FILE_EXE" "$FILE_ACL_EXE" "$UNIT_TESTS_EXE"; do
     if [ ! -f "$file" ]; then
       echo "SKIP: $file is missing: build the win64 preset first (tools/test.sh does)" >&2
       exit "$SKIP_CODE"
@@ -193,6 +193,39 @@ case_page_not_written() {
   expect_exit 2
   [ "$(cat "$dir/$PAGE")" = 'old page' ] || fail "the old page was changed"
   expect_entries "$dir" "${SAMPLE_NAMES[@]}" folder.jpg Tavo.exe "$PAGE"
+}
+
+# The access list (DACL) of a file as SDDL, after giving it the list in the second argument if there is one.
+file_acl() {  # file [sddl]
+  "$WINE_LOADER" "$FILE_ACL_EXE" "$(windows_path "$1")" "${@:2}" | tr -d '\r'
+}
+
+# A replaced page keeps the old page's access list; a new file gets the folder's. Wine keeps no access
+# list of its own: it maps the list onto the file's Unix mode and back. That shows only the owner's and
+# everyone's rights, not other accounts or the protection from the folder's inheritance, and not every
+# list survives the trip (a list without an entry for everyone reads back from mode 770, but is written
+# as read access for everyone). Full access for everyone does survive it, so the old page gets that.
+case_page_keeps_access_list() {
+  local dir=$WORK/Pictures
+  make_folder "$dir" "${SAMPLE_NAMES[@]}"
+  printf 'old page' >"$dir/$PAGE"
+  cp "$TAVO_EXE" "$dir/Tavo.exe"
+  start_display
+  local default shared
+  default=$(file_acl "$dir/$PAGE") || fail "the old page's access list could not be read"
+  shared=$(file_acl "$dir/$PAGE" "$(sed 's/([^()]*;;;WD)//' <<<"$default")(A;;FA;;;WD)")
+  [ "$shared" != "$default" ] || fail "Wine did not change the access list $default"
+  start_tavo "$dir/Tavo.exe" SOURCE_DATE_EPOCH=$EPOCH
+  answer "$CAPTION" Return
+  finish_tavo
+  expect_exit 0
+  expect_same_as_linux "$dir" "${SAMPLE_NAMES[@]}"
+  local page_acl script_acl
+  page_acl=$(file_acl "$dir/$PAGE")
+  script_acl=$(file_acl "$dir/$SCRIPT")
+  [ "$page_acl" = "$shared" ] || fail "the new page has the access list $page_acl, not the old page's $shared"
+  [ "$script_acl" = "$default" ] || fail "the new script has the access list $script_acl, not the folder's $default"
+  expect_entries "$dir" "${SAMPLE_NAMES[@]}" folder.jpg Tavo.exe "$PAGE" "$SCRIPT"
 }
 
 # Tavo.exe killed while it writes the page, as TerminateProcess or a logoff would end it: the preloaded

@@ -1,6 +1,8 @@
 // The Win32 implementation of the platform: language, own folder, clock, folder listing and output files.
 #include "platform/win32/win32_platform.h"
 
+#include <aclapi.h>
+
 #include <algorithm>
 
 #include "platform/win32/win32_support.h"
@@ -35,6 +37,35 @@ bool delete_on_close(HANDLE file, bool remove) {
   return SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition);
 }
 
+// Gives the file at one path the access list (DACL) of the file at the other, as it stands: its own and
+// its inherited entries, and whether it is protected from the folder's inheritance. A moved file keeps
+// its own list, so without this a replaced file would get the list the folder gives a new file. Where
+// there is no old file, or its list cannot be read or set (no right to change lists, as on a share
+// opened for change only; a file system without them), the new file keeps the folder's list: it is
+// still written, as a page with the folder's rights is better than the old page left in place.
+void copy_access_list(const std::wstring& from, const std::wstring& to) {
+  constexpr DWORD share_all = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+  const FileHandle old_file(CreateFileW(from.c_str(), READ_CONTROL, share_all, nullptr, OPEN_EXISTING, 0, nullptr));
+  if (!old_file) return;
+  PACL access_list = nullptr;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (GetSecurityInfo(old_file.get(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &access_list,
+                      nullptr, &descriptor) != ERROR_SUCCESS) {
+    return;
+  }
+  SECURITY_DESCRIPTOR_CONTROL control = 0;
+  DWORD revision = 0;
+  const FileHandle new_file(
+      CreateFileW(to.c_str(), READ_CONTROL | WRITE_DAC, share_all, nullptr, OPEN_EXISTING, 0, nullptr));
+  if (new_file && GetSecurityDescriptorControl(descriptor, &control, &revision)) {
+    const SECURITY_INFORMATION inheritance =
+        (control & SE_DACL_PROTECTED) ? PROTECTED_DACL_SECURITY_INFORMATION : UNPROTECTED_DACL_SECURITY_INFORMATION;
+    SetSecurityInfo(new_file.get(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION | inheritance, nullptr, nullptr,
+                    access_list, nullptr);
+  }
+  LocalFree(descriptor);
+}
+
 // Writes to a temporary file beside the target and moves it over the target on commit.
 class Win32OutputFile final : public OutputFile {
  public:
@@ -64,6 +95,9 @@ class Win32OutputFile final : public OutputFile {
     if (!FlushFileBuffers(file_.get())) return system_error(GetLastError());
     if (!delete_on_close(file_.get(), false)) return system_error(GetLastError());
     if (!file_.reset()) return system_error(GetLastError());
+    // Through a handle of its own: the right to change the list is not asked for when the file is
+    // created, so that where it is not granted the page is still written.
+    copy_access_list(target_, temporary_);
     // The old file loses a read-only or hidden attribute only now, when its replacement is complete,
     // and gets it back if the replacement fails after all.
     const DWORD old_attributes = reset_attributes_ ? GetFileAttributesW(target_.c_str()) : INVALID_FILE_ATTRIBUTES;
