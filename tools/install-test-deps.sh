@@ -7,6 +7,8 @@ packages=(
   cmake ninja-build g++ googletest            # native build and unit tests
   imagemagick webp hyperfine tree             # test pictures, benchmarks
   chromium nodejs fonts-dejavu-core           # the gallery page in a browser (tests/browser, bench/page_speed)
+  firefox-esr                                 # the page in Firefox, driven over WebDriver BiDi (tests/browser)
+  webkit2gtk-driver                           # the page in WebKitGTK's MiniBrowser through WebKitWebDriver (tests/browser)
   fonts-noto-color-emoji fonts-wqy-microhei   # the magnifier and the zoom arrows in tools/screenshots.sh
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix  # Tavo.exe, 32 and 64 bits (with their binutils)
   wine wine64 xvfb xauth xdotool x11-utils    # Tavo.exe under Wine in a virtual display (tests/wine)
@@ -14,8 +16,8 @@ packages=(
   python3-pefile                              # reading the exes' resources (tests/wine/inspect_exe.py)
 )
 if [ "$(id -u)" = 0 ]; then
-  apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${packages[@]}" >/dev/null
+  apt-get -o DPkg::Lock::Timeout=900 update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${packages[@]}" >/dev/null
 else
   echo "not root: skipping apt-get install of: ${packages[*]}" >&2
 fi

@@ -15,7 +15,7 @@ void append_utf8(std::string& out, char32_t code_point);
 // replaced. Filling the caller's string lets a listing reuse one buffer for every name.
 void utf16_to_utf8(std::u16string_view units, std::string& out);
 
-// Appends the name as a relative URL: every byte except - . / 0-9 : A-Z _ a-z ~ becomes %XX.
+// Appends the name as a relative URL: every byte except - . / 0-9 A-Z _ a-z ~ becomes %XX.
 // Works on the raw bytes, so a name that is not valid UTF-8 still addresses its file.
 void append_source_address(std::string& out, std::string_view name);
 

@@ -73,7 +73,9 @@ TEST(GalleryPage, HeadBlockSizeFollowsTheIcon) {
   ASSERT_EQ(page.compare(0, 20, "\xEF\xBB\xBF<!DOCTYPE html>\r\n"), 0);
   const size_t script = page.find("</style>\r\n\r\n<script>\r\n");
   ASSERT_NE(script, std::string::npos);
-  EXPECT_EQ(script + 12 - 3, 4271 + 2 * kIconPngBase64.size());
+  // 4,271 bytes of fixed text less the zoom layer's 150 % space below it (38 bytes), which made
+  // the page scroll under the open layer.
+  EXPECT_EQ(script + 12 - 3, 4233 + 2 * kIconPngBase64.size());
   EXPECT_NE(page.find("href=\"data:image/png;base64," + std::string(kIconPngBase64) + "\">\r\n\r\n"),
             std::string::npos);
   EXPECT_NE(page.find("url(\"data:image/png;base64," + std::string(kIconPngBase64) + "\");\r\n"), std::string::npos);

@@ -1,0 +1,11 @@
+import { launchEngine } from './engines.mjs';
+import { execFileSync } from 'node:child_process';
+const name = process.argv[2];
+const e = await launchEngine(name);
+const p = e.page;
+await p.open('file:///tmp/bx/k.html', { allLoad: false });
+await p.click('#a');
+await p.press('Shift+Tab');
+await p.press('Enter');
+console.log(await p.run(() => [keys, document.activeElement.id, document.hasFocus()]), await p.alerts());
+await e.close();

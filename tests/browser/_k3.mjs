@@ -1,0 +1,10 @@
+import { launchEngine } from './engines.mjs';
+const name = process.argv[2];
+const e = await launchEngine(name);
+const p = e.page;
+await p.open('file:///tmp/bx/k.html', { allLoad: false });
+console.log('hasFocus at start', await p.run(() => document.hasFocus()));
+await e.puppeteerPage.bringToFront(); console.log('after front', await p.run(() => document.hasFocus())); await p.focus('#a');
+await p.press('ArrowRight');
+console.log('after key', await p.run(() => [keys, document.hasFocus()]));
+await e.close();

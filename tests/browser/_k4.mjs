@@ -1,0 +1,14 @@
+import { launchEngine } from './engines.mjs';
+import { execFileSync } from 'node:child_process';
+const name = process.argv[2];
+const e = await launchEngine(name);
+const p = e.page;
+await p.open('file:///tmp/bx/k.html', { allLoad: false });
+await p.focus('#a');
+const env = { ...process.env, DISPLAY: process.env.D };
+console.log(await p.run(() => [screenX, screenY, outerWidth, outerHeight, innerHeight]));
+execFileSync('xdotool', ['mousemove', '--sync', '600', '5', 'click', '1'], { env: { ...process.env, DISPLAY: e.display } });
+console.log('after strip click', await p.run(() => [document.hasFocus(), document.activeElement.id]));
+await p.press('ArrowRight');
+console.log('after key', await p.run(() => [keys, document.hasFocus()]));
+await e.close();
