@@ -28,7 +28,7 @@ async function startDisplay() {
     });
     xvfb.on('exit', () => reject(new Error('Xvfb did not start')));
   });
-  return { display: `:${number}`, stop: () => xvfb.kill() };
+  return { display: `:${number}`, pid: xvfb.pid, stop: () => xvfb.kill() };
 }
 
 const freePort = () =>
@@ -66,6 +66,7 @@ const drivers = {
   async webkit(display) {
     const port = await freePort();
     const server = spawn('WebKitWebDriver', [`--port=${port}`], { env: { ...process.env, DISPLAY: display }, stdio: 'ignore' });
+    process.once('exit', () => server.kill());
     let driver;
     for (let tries = 0; !driver; tries++) {
       try {
@@ -117,6 +118,8 @@ const drivers = {
       // WebKit's driver reports no script errors; the page records those after the load itself.
       errorsAfterLoad: true,
       windowClass: '^MiniBrowser$',
+      version: async () => `MiniBrowser ${(await driver.getCapabilities()).get('browserVersion')}`,
+      pid: server.pid,
       async close() {
         await driver.quit().catch(() => {});
         server.kill();
@@ -147,6 +150,7 @@ async function puppeteerDriver(display, options, windowClass) {
     takeAlerts: async () => alerts.splice(0),
     takeErrors: () => errors.splice(0),
     windowClass,
+    pid: browser.process().pid,
     version: () => browser.version(),
     puppeteerPage: page,
     close: () => browser.close(),
@@ -156,7 +160,9 @@ async function puppeteerDriver(display, options, windowClass) {
 // One engine in one window on its own display. open(address) shows a page in that window and
 // returns the page interface the tests use.
 export async function launchEngine(name, { width = 1000, height = 700 } = {}) {
-  const { display, stop } = await startDisplay();
+  const { display, pid: displayPid, stop } = await startDisplay();
+  // A test run that dies leaves no display behind.
+  process.once('exit', stop);
   const profile = mkdtempSync(join(tmpdir(), `tavo-${name}-profile-`));
   const driver = await drivers[name](display, profile);
   const xdotool = (...args) => execFileSync('xdotool', args, { env: { ...process.env, DISPLAY: display } }).toString().trim();
@@ -226,7 +232,8 @@ export async function launchEngine(name, { width = 1000, height = 700 } = {}) {
       const { x, y } = await origin();
       const px = Math.round(x + box.left + Math.min(box.width * at[0], box.width - 1));
       const py = Math.round(y + box.top + Math.min(box.height * at[1], box.height - 1));
-      xdotool('mousemove', '--sync', String(px), String(py), 'click', '1');
+      // Without --sync: that waits for the pointer to move, forever when it stands there already.
+      xdotool('mousemove', String(px), String(py), 'sleep', '0.05', 'click', '1');
       await settle();
     },
     focus: (selector) => run((s) => document.querySelector(s).focus(), selector),
@@ -259,11 +266,14 @@ export async function launchEngine(name, { width = 1000, height = 700 } = {}) {
   // empty page gives it to the browser before any gallery is shown.
   await driver.goto('about:blank');
   const { x, y } = await origin();
-  xdotool('mousemove', '--sync', String(x + 10), String(y + 10), 'click', '1');
+  xdotool('mousemove', String(x + 10), String(y + 10), 'sleep', '0.05', 'click', '1');
   return {
     name,
     display,
     page,
+    // The processes that do the engine's work: the browser with all its children, and the display
+    // server that receives what it paints.
+    processRoots: [driver.pid, displayPid],
     version: driver.version,
     puppeteerPage: driver.puppeteerPage,
     async close() {

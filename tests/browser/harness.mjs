@@ -24,9 +24,10 @@ const svg = (color) =>
 // A thumbnail is 4 x 3 pixels, so a test can tell by the width which of the two a browser shows.
 export function makePicture(folder, name, { color = 'red', thumbnail = false } = {}) {
   const file = join(folder, name);
-  if (name.endsWith('.svg')) writeFileSync(file, svg(color));
-  else execFileSync(convert, ['-size', '8x6', `xc:${color}`, `${extension(name)}:${file}`]);
-  if (thumbnail) execFileSync(convert, ['-size', '4x3', `xc:${color}`, `${extension(name)}:${thumbnailName(file)}`]);
+  const write = (to, size) =>
+    extension(name) === 'svg' ? writeFileSync(to, svg(color)) : execFileSync(convert, ['-size', size, `xc:${color}`, `${extension(name)}:${to}`]);
+  write(file, '8x6');
+  if (thumbnail) write(thumbnailName(file), '4x3');
   return file;
 }
 
@@ -69,4 +70,4 @@ export function removeFolder(folder) {
   rmSync(folder, { recursive: true, force: true });
 }
 
-export { mkdirSync, join };
+export { mkdirSync, join, renameSync };
