@@ -5,7 +5,7 @@ import { readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import { after, before, test } from 'node:test';
 
-import { join, launch, makePage, makePicture, mkdirSync, removeFolder, renameSync, sleep, tempFolder } from './harness.mjs';
+import { engineName, join, launch, makePage, makePicture, mkdirSync, removeFolder, renameSync, sleep, tempFolder } from './harness.mjs';
 
 let browser, page;
 const folders = [];
@@ -79,10 +79,16 @@ test('Shift+Enter copies the path of a name that is not UTF-8, its other bytes d
   mkdirSync(dir);
   const name = Buffer.concat([Buffer.from('caf'), Buffer.from([0xe9]), Buffer.from(' \u00FC.jpg')]);
   renameSync(makePicture(dir, 'made.jpg'), Buffer.concat([Buffer.from(`${dir}/`), name]));
-  await page.open(makePage(dir));
+  // WebKitGTK reads a file address as UTF-8 and cannot open this file at all; there the picture
+  // stays empty and the page rightly reports it missing. The path is copied all the same.
+  const webkit = engineName === 'webkit';
+  await page.open(makePage(dir), { allLoad: !webkit });
+  if (webkit) await page.waitFor(() => errorCount > 1);
   await page.press('Shift+Enter');
   const path = `${dir.slice(1).replaceAll('/', '\\')}\\caf%E9 \u00FC.jpg`;
-  assert.deepEqual(await page.alerts(), [`\u{1F4CB}\n${path}`]);
+  const alerts = await page.alerts();
+  assert.deepEqual(alerts.filter((text) => text.startsWith('\u{1F4CB}')), [`\u{1F4CB}\n${path}`], alerts.join(' | '));
+  assert.equal(alerts.length, webkit ? 2 : 1, alerts.join(' | '));
   assert.deepEqual(await page.errors(), []);
 });
 
