@@ -15,6 +15,8 @@ for (const name of engineNames) {
   try {
     const { page } = engine;
     await page.open(pathToFileURL(resolve(pageFile)).href);
+    // Firefox paints the decoded pictures a moment after they count as loaded.
+    await new Promise((done) => setTimeout(done, 1000));
     await page.screenshot(join(outFolder, `gallery-${name}.png`));
 
     await page.resize(880, 520);

@@ -179,9 +179,9 @@ export async function launchEngine(name, { width = 1000, height = 700 } = {}) {
   const windowId = await window();
   const run = driver.run;
 
-  // Where the page's top left corner is on the screen: the browser's own bars are above it.
-  const origin = () =>
-    run(() => ({ x: screenX + outerWidth - innerWidth, y: screenY + outerHeight - innerHeight }));
+  // Where the page's top left corner is on the screen, measured below with a real pointer move.
+  let pageOrigin;
+  const origin = async () => pageOrigin;
 
   const page = {
     engine: name,
@@ -264,9 +264,17 @@ export async function launchEngine(name, { width = 1000, height = 700 } = {}) {
   await page.resize(width, height);
   // Without a window manager a window gets the keyboard only once it was clicked; a click into an
   // empty page gives it to the browser before any gallery is shown.
+  // The click also tells where the page lies on the screen: the event's screen and page positions
+  // differ by it. The window's size says it only roughly (its bars and borders vary by engine).
   await driver.goto('about:blank');
-  const { x, y } = await origin();
-  xdotool('mousemove', String(x + 10), String(y + 10), 'sleep', '0.05', 'click', '1');
+  await run(() => {
+    window.pointerSeen = new Promise((resolve) =>
+      addEventListener('mousedown', (e) => resolve({ x: e.screenX - e.clientX, y: e.screenY - e.clientY }), { once: true }),
+    );
+  });
+  const rough = await run(() => ({ x: screenX + outerWidth - innerWidth, y: screenY + outerHeight - innerHeight }));
+  xdotool('mousemove', String(rough.x + 20), String(rough.y + 20), 'sleep', '0.05', 'click', '1');
+  pageOrigin = await run(() => window.pointerSeen);
   return {
     name,
     display,
