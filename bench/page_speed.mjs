@@ -123,15 +123,25 @@ const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.l
 const best = (results) =>
   Object.fromEntries(Object.keys(results[0]).map((k) => [k, Math.min(...results.map((r) => r[k]))]));
 
+// The share of a core that the engine's processes use over the next seconds.
+async function cpuShare(engine, seconds) {
+  const before = cpuSeconds(processTree(engine.processRoots));
+  await sleep(seconds * 1000);
+  return (cpuSeconds(processTree(engine.processRoots)) - before) / seconds;
+}
+
+// Waits until the engine has done what the load started (WebKit lays out a big page and decodes
+// its pictures for some seconds after the load handler), at most 20 s, then measures it idle.
+async function idleShare(engine) {
+  for (let waited = 0; waited < 20 && (await cpuShare(engine, 1)) > 0.05; waited++);
+  return cpuShare(engine, idleSeconds);
+}
+
 async function measure(engine, address, lastName) {
   const { page } = engine;
   await page.open(address, { allLoad: false });
   const load = await page.run(() => performance.getEntriesByType('navigation')[0].domContentLoadedEventEnd);
-  await sleep(1000); // the visible thumbnails' loads and their fallbacks
-  const pids = processTree(engine.processRoots);
-  const before = cpuSeconds(pids);
-  await sleep(idleSeconds * 1000);
-  const idle = (cpuSeconds(processTree(engine.processRoots)) - before) / idleSeconds;
+  const idle = await idleShare(engine);
   const memory = pss(processTree(engine.processRoots));
 
   await page.run(() => document.images[0].focus());
@@ -178,6 +188,7 @@ async function measurePhotos(engine, folder) {
 const work = mkdtempSync(join(tmpdir(), 'tavo-page-speed-'));
 const rows = [];
 const photoRows = [];
+const blanks = [];
 try {
   const folders = counts.map((count) => ({ count, ...makeFolder(work, count) }));
   for (const engineName of engines) {
@@ -190,6 +201,12 @@ try {
         await engine.close();
       }
     };
+    // What the browser itself costs while idle, on a page with nothing in it.
+    const blank = await fresh(async (engine) => {
+      await engine.page.open('data:text/html,<span id=menge>0</span>', { allLoad: false });
+      return { idle: await idleShare(engine) };
+    });
+    blanks.push({ engine: engineName, idle: blank.idle });
     for (const { count, fixed, reference, bytes } of folders) {
       const refs = [];
       const nows = [];
@@ -236,6 +253,7 @@ const metrics = [
 console.log(`${[...new Set(rows.map((r) => r.version))].join(', ')}; 1280 x 800 windows on Xvfb; best of ${rounds} rounds; ` +
   `per round the median of ${keyRuns} ArrowRight presses and one search (key event to the next frame); ` +
   'CPU and memory of the browser\'s processes and the display server; reference: the same page with the root-element blink');
+console.log(`CPU of each browser idle on a blank page: ${blanks.map(({ engine, idle }) => `${engine} ${pct(idle)}`).join(', ')}`);
 console.log();
 console.log('| Engine | Pictures (page) | Measure | Page | Reference | Page / reference |');
 console.log('|---|---:|---|---:|---:|---:|');

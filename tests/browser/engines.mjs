@@ -47,8 +47,8 @@ const xKeys = {
 const xKey = (combo) => combo.split('+').map((k) => xKeys[k] ?? (/^Key[A-Z]$/.test(k) ? k.slice(3).toLowerCase() : k)).join('+');
 
 // What differs between the engines: starting one, running a script in its page, going to an
-// address and answering alerts. Each returns { run(fn, ...args), goto(address, wait), alert(),
-// windowClass, close() }.
+// address and answering alerts. Each returns { run(fn, ...args), goto(address), takeAlerts(),
+// takeErrors() where the driver reports script errors, windowClass, pid, version(), close() }.
 const drivers = {
   async chromium(display, profile) {
     return puppeteerDriver(display, {
@@ -66,7 +66,8 @@ const drivers = {
   async webkit(display) {
     const port = await freePort();
     const server = spawn('WebKitWebDriver', [`--port=${port}`], { env: { ...process.env, DISPLAY: display }, stdio: 'ignore' });
-    process.once('exit', () => server.kill());
+    const stopServer = () => server.kill();
+    process.once('exit', stopServer);
     let driver;
     for (let tries = 0; !driver; tries++) {
       try {
@@ -122,7 +123,8 @@ const drivers = {
       pid: server.pid,
       async close() {
         await driver.quit().catch(() => {});
-        server.kill();
+        stopServer();
+        process.off('exit', stopServer);
       },
     };
   },
@@ -152,7 +154,6 @@ async function puppeteerDriver(display, options, windowClass) {
     windowClass,
     pid: browser.process().pid,
     version: () => browser.version(),
-    puppeteerPage: page,
     close: () => browser.close(),
   };
 }
@@ -277,16 +278,15 @@ export async function launchEngine(name, { width = 1000, height = 700 } = {}) {
   pageOrigin = await run(() => window.pointerSeen);
   return {
     name,
-    display,
     page,
     // The processes that do the engine's work: the browser with all its children, and the display
     // server that receives what it paints.
     processRoots: [driver.pid, displayPid],
     version: driver.version,
-    puppeteerPage: driver.puppeteerPage,
     async close() {
       await driver.close().catch(() => {});
       stop();
+      process.off('exit', stop);
       rmSync(profile, { recursive: true, force: true });
     },
   };
