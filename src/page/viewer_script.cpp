@@ -141,7 +141,7 @@ constexpr std::string_view kScriptLines[] = {
     // shown without script. A missing thumbnail only falls back to the full picture: just full
     // pictures that fail to load count towards the alert.
     R"~(var errorCount=0,alleBilder=document.getElementsByClassName("bild zoom");)~",
-    R"~(function thumbnail(img){)~",
+    R"~(function useThumbnail(img){)~",
     R"~(    if (!/\.(svg|ico)$/i.test(img.src)))~",
     R"~(      img.src=img.src.replace(/\.(?=[^.]*$)/,"_t.")  // _t.* Thumbnail-Endung, nicht bei .svg und .ico)~",
     R"~(    img.addEventListener("error",)~",
@@ -155,7 +155,7 @@ constexpr std::string_view kScriptLines[] = {
     R"~(})~",
     R"~(function thumbnailsOf(changes){)~",
     R"~(  changes.forEach(function(change){change.addedNodes.forEach(function(node){)~",
-    R"~(    if (node.nodeType==1 && node.matches("img.bild.zoom")) thumbnail(node);)~",
+    R"~(    if (node.nodeType==1 && node.matches("img.bild.zoom")) useThumbnail(node);)~",
     R"~(  })});)~",
     R"~(})~",
     R"~(var thumbnails=new MutationObserver(thumbnailsOf);)~",
