@@ -85,28 +85,44 @@ const drivers = {
       }
     }
     const alerts = [];
-    // Reads and accepts every open alert.
-    const answerAlerts = async () => {
-      for (;;) {
-        try {
-          const open = await driver.switchTo().alert();
-          alerts.push(await open.getText());
-          await open.accept();
-        } catch (e) {
-          if (e instanceof webdriverErrors.NoSuchAlertError) return;
-          throw e;
+    // Reads and accepts every open alert; one reader at a time, so that no alert is read twice.
+    let answering = null;
+    const answerAlerts = () =>
+      (answering ??= (async () => {
+        for (;;) {
+          try {
+            const open = await driver.switchTo().alert();
+            alerts.push(await open.getText());
+            await open.accept();
+          } catch (e) {
+            if (e instanceof webdriverErrors.NoSuchAlertError) return;
+            throw e;
+          }
         }
-      }
-    };
-    // Runs one driver command; an alert that stands in its way is recorded and accepted, and the command tried again.
+      })().finally(() => (answering = null)));
+    // Runs one driver command. An alert that was open before it is answered and the command tried
+    // again; one that opens while it waits (a key press still on its way opens it) would hold the
+    // command for ever, so alerts are watched for until the command returns.
     const command = async (send) => {
-      for (;;) {
-        try {
-          return await send();
-        } catch (e) {
-          if (!(e instanceof webdriverErrors.UnexpectedAlertOpenError)) throw e;
-          await answerAlerts();
+      let waiting = true;
+      const watch = (async () => {
+        while (waiting) {
+          await sleep(150);
+          if (waiting) await answerAlerts();
         }
+      })();
+      try {
+        for (;;) {
+          try {
+            return await send();
+          } catch (e) {
+            if (!(e instanceof webdriverErrors.UnexpectedAlertOpenError)) throw e;
+            await answerAlerts();
+          }
+        }
+      } finally {
+        waiting = false;
+        await watch;
       }
     };
     return {
