@@ -1,30 +1,27 @@
-// Measures the gallery page in headless Chromium at 1,000, 10,000 and 100,000 pictures, each
-// against the same page with the earlier selection blink (which recoloured the root element on
-// every tick) as the reference measured in the same run.
+// Measures the gallery page in Chromium, Firefox and WebKitGTK (each in a real window on its own
+// virtual display, tests/browser/engines.mjs) at 1,000 and 10,000 pictures, each against the same
+// page with the earlier selection blink (which recoloured the root element on every tick) as the
+// reference measured in the same run. With PHOTOS=1 it also opens a folder of camera-sized photos
+// with and without their thumbnails.
 //
 // Usage: node bench/page_speed.mjs TAVO_BINARY [COUNT...]   (bench/page_speed.sh builds and runs it)
 import { execFileSync } from 'node:child_process';
-import { copyFileSync, linkSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { createRequire } from 'node:module';
+import { copyFileSync, linkSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
-const require = createRequire(new URL('../tests/browser/package.json', import.meta.url));
-const { chromium } = require('playwright-core');
+import { engineNames, launchEngine } from '../tests/browser/engines.mjs';
+import { cameraPhotos, photoCount } from '../tests/browser/photos.mjs';
 
 const [tavo, ...countArgs] = process.argv.slice(2);
 if (!tavo) throw new Error('usage: node bench/page_speed.mjs TAVO_BINARY [COUNT...]');
-const counts = countArgs.length ? countArgs.map(Number) : [1000, 10000, 100000];
+const counts = countArgs.length ? countArgs.map(Number) : [1000, 10000];
+const engines = (process.env.ENGINES ?? engineNames.join(',')).split(',');
+const rounds = Number(process.env.ROUNDS ?? 2);
 const idleSeconds = 5;
 const keyRuns = 5;
-// Three rounds a size, one at the largest, where one round takes minutes.
-const roundsFor = (count) => Number(process.env.ROUNDS ?? (count > 10000 ? 1 : 3));
-
-const flags = [
-  '--headless', '--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-  '--disable-component-update', '--disable-sync',
-];
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // The blink as it was: it set --color on the root element every 155 ms, selection or not.
 const rootBlink = [
@@ -48,6 +45,8 @@ function withRootBlink(page) {
 }
 
 const name = (i) => `Bild ${String(i).padStart(6, '0')}.jpg`;
+const makePage = (folder) =>
+  execFileSync(tavo, [folder], { stdio: 'ignore', env: { ...process.env, SOURCE_DATE_EPOCH: '0', LANG: 'C.UTF-8' } });
 
 // One small JPEG hard-linked under every name, the page made by the program, and the reference page.
 function makeFolder(work, count) {
@@ -55,98 +54,185 @@ function makeFolder(work, count) {
   mkdirSync(folder);
   let model = join(work, `model-${count}.jpg`);
   execFileSync('/usr/bin/convert', ['-size', '32x24', 'gradient:steelblue-khaki', model]);
-  // A file system allows some tens of thousands of links to one file (ext4: 65,000), so every
-  // 60,000 names get a fresh copy of the picture to link to.
+  // A file system allows some tens of thousands of links to one file (ext4: 65,000).
   for (let i = 1; i <= count; i++) {
     if (i % 60000 === 0) copyFileSync(model, (model = join(work, `model-${count}-${i}.jpg`)));
     linkSync(model, join(folder, name(i)));
   }
-  execFileSync(tavo, [folder], { stdio: 'ignore', env: { ...process.env, SOURCE_DATE_EPOCH: '0', LANG: 'C.UTF-8' } });
+  makePage(folder);
   const page = join(folder, '!pictures.html');
   const reference = join(folder, 'reference.html');
   writeFileSync(reference, withRootBlink(readFileSync(page, 'latin1')), 'latin1');
   return { folder, fixed: pathToFileURL(page).href, reference: pathToFileURL(reference).href, bytes: readFileSync(page).length };
 }
 
-// Chromium runs a few renderer processes; the page's is the one whose CPU time grows while the
-// page spins for a moment.
-async function pageRenderer(cdp, page) {
-  const cpuTimes = async () =>
-    new Map((await cdp.send('SystemInfo.getProcessInfo')).processInfo.filter((p) => p.type === 'renderer').map((p) => [p.id, p.cpuTime]));
-  const before = await cpuTimes();
-  await page.evaluate(() => {
-    for (const end = performance.now() + 300; performance.now() < end; );
+// The processes below the given roots, and the CPU seconds and proportional memory they hold.
+function processTree(roots) {
+  const parents = new Map();
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
+      parents.set(Number(entry), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
+    } catch {} // the process ended meanwhile
+  }
+  const tree = new Set(roots);
+  for (let grew = true; grew; ) {
+    grew = false;
+    for (const [pid, parent] of parents) if (tree.has(parent) && !tree.has(pid)) tree.add(pid), (grew = true);
+  }
+  return [...tree];
+}
+const ticksPerSecond = 100;
+const cpuSeconds = (pids) =>
+  pids.reduce((sum, pid) => {
+    try {
+      const fields = readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
+      return sum + (Number(fields[11]) + Number(fields[12])) / ticksPerSecond;
+    } catch {
+      return sum;
+    }
+  }, 0);
+const pss = (pids) =>
+  pids.reduce((sum, pid) => {
+    try {
+      return sum + Number(/Pss:\s+(\d+)/.exec(readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8'))[1]) * 1024;
+    } catch {
+      return sum;
+    }
+  }, 0);
+
+// Times from a real key press to the first frame after the page has handled it, measured in the page
+// from the event's own time stamp, so that the driver's round trips do not count.
+async function timedKey(page, key) {
+  await page.run(() => {
+    window.keyTimed = new Promise((resolve) =>
+      document.addEventListener(
+        'keydown',
+        (e) => requestAnimationFrame(() => setTimeout(() => resolve(performance.now() - e.timeStamp), 0)),
+        { capture: true, once: true },
+      ),
+    );
   });
-  const after = await cpuTimes();
-  const [pid] = [...after].sort(([a, ta], [b, tb]) => tb - (before.get(b) ?? 0) - (ta - (before.get(a) ?? 0)))[0];
-  return {
-    cpu: async () => (await cpuTimes()).get(pid),
-    // Proportional set size: the page's own memory plus its share of what it shares with other processes.
-    pss: () => Number(/Pss:\s+(\d+)/.exec(readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8'))[1]) * 1024,
-  };
+  await page.press(key);
+  return page.run(() => window.keyTimed);
 }
 
-const nextFrame = (page) => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 // The smallest value of every measure over the rounds: noise only ever adds.
 const best = (results) =>
-  Object.fromEntries(Object.keys(results[0]).map((k) => [k, typeof results[0][k] === 'number' ? Math.min(...results.map((r) => r[k])) : results[0][k]]));
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+  Object.fromEntries(Object.keys(results[0]).map((k) => [k, Math.min(...results.map((r) => r[k]))]));
 
-async function measure(address, lastName) {
-  const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: flags });
-  try {
-    const cdp = await browser.newBrowserCDPSession();
-    const page = await browser.newPage({ viewport: { width: 1280, height: 800 } });
-    page.on('dialog', (dialog) => dialog.accept());
-    await page.goto(address, { timeout: 600_000 });
-    await page.waitForFunction(() => document.getElementById('menge').textContent !== '', null, { timeout: 600_000 });
-    const load = await page.evaluate(() => performance.getEntriesByType('navigation')[0].domContentLoadedEventEnd);
-    const renderer = await pageRenderer(cdp, page);
-    await page.waitForTimeout(1000); // the visible thumbnails' loads and their fallbacks
+// The share of a core that the engine's processes use over the next seconds.
+async function cpuShare(engine, seconds) {
+  const before = cpuSeconds(processTree(engine.processRoots));
+  await sleep(seconds * 1000);
+  return (cpuSeconds(processTree(engine.processRoots)) - before) / seconds;
+}
 
-    const before = await renderer.cpu();
-    await page.waitForTimeout(idleSeconds * 1000);
-    const idle = ((await renderer.cpu()) - before) / idleSeconds;
-    const pss = renderer.pss();
+// Waits until the engine has done what the load started (WebKit lays out a big page and decodes
+// its pictures for some seconds after the load handler), at most 20 s, then measures it idle.
+async function idleShare(engine) {
+  for (let waited = 0; waited < 20 && (await cpuShare(engine, 1)) > 0.05; waited++);
+  return cpuShare(engine, idleSeconds);
+}
 
-    const keys = [];
-    for (let i = 0; i < keyRuns; i++) {
-      const start = performance.now();
-      await page.keyboard.press('ArrowRight');
-      await nextFrame(page);
-      keys.push(performance.now() - start);
-    }
-    if ((await page.evaluate(() => document.activeElement.alt)) !== name(keyRuns + 1)) throw new Error('ArrowRight went astray');
+async function measure(engine, address, lastName) {
+  const { page } = engine;
+  await page.open(address, { allLoad: false });
+  const load = await page.run(() => performance.getEntriesByType('navigation')[0].domContentLoadedEventEnd);
+  const idle = await idleShare(engine);
+  const memory = pss(processTree(engine.processRoots));
 
-    await page.fill('#search', lastName);
-    await page.focus('#search');
-    const start = performance.now();
-    await page.keyboard.press('Enter');
-    await nextFrame(page);
-    const search = performance.now() - start;
-    if ((await page.evaluate(() => document.activeElement.alt)) !== lastName) throw new Error('the search missed');
+  await page.run(() => document.images[0].focus());
+  const keys = [];
+  for (let i = 0; i < keyRuns; i++) keys.push(await timedKey(page, 'ArrowRight'));
+  if ((await page.run(() => document.activeElement.alt)) !== name(keyRuns + 1)) throw new Error('ArrowRight went astray');
 
-    return { load, pss, idle, key: median(keys), search, version: browser.version() };
-  } finally {
-    await browser.close();
+  await page.fill('#search', lastName);
+  await page.focus('#search');
+  const search = await timedKey(page, 'Enter');
+  if ((await page.run(() => document.activeElement.alt)) !== lastName) throw new Error('the search missed');
+  return { load, memory, idle, key: median(keys), search };
+}
+
+// A folder of camera-sized photos (hard links to the 40 test photos), without or with their
+// thumbnails: the time from opening until every picture of the first screen shows, and the memory
+// then held. Each opening in a fresh browser.
+async function photoFolder(entries, thumbnails) {
+  const photos = await cameraPhotos();
+  const folder = mkdtempSync(join(photos, 'bench-'));
+  for (let i = 0; i < entries; i++) {
+    const photo = join(photos, `photo-${String(i % photoCount).padStart(2, '0')}.jpg`);
+    const entry = join(folder, `Foto ${String(i).padStart(4, '0')}.jpg`);
+    linkSync(photo, entry);
+    if (thumbnails) linkSync(photo.replace(/\.jpg$/, '_t.jpg'), entry.replace(/\.jpg$/, '_t.jpg'));
   }
+  makePage(folder);
+  return folder;
+}
+async function measurePhotos(engine, folder) {
+  const start = Date.now();
+  await engine.page.open(pathToFileURL(join(folder, '!pictures.html')).href, { allLoad: false });
+  await engine.page.waitFor(
+    () =>
+      [...document.images]
+        .filter((img) => img.getBoundingClientRect().top < innerHeight)
+        .every((img) => img.complete && img.naturalHeight > 0),
+    null,
+    600_000,
+  );
+  return { settled: Date.now() - start, memory: pss(processTree(engine.processRoots)) };
 }
 
 const work = mkdtempSync(join(tmpdir(), 'tavo-page-speed-'));
 const rows = [];
+const photoRows = [];
+const blanks = [];
 try {
-  for (const count of counts) {
-    const { folder, fixed, reference, bytes } = makeFolder(work, count);
-    // The two pages take turns, so that a slow moment of the machine does not favour either.
-    const refs = [];
-    const nows = [];
-    for (let round = 0; round < roundsFor(count); round++) {
-      refs.push(await measure(reference, name(count)));
-      nows.push(await measure(fixed, name(count)));
+  const folders = counts.map((count) => ({ count, ...makeFolder(work, count) }));
+  for (const engineName of engines) {
+    // A fresh browser for each page and round, so that neither page inherits the other's memory.
+    const fresh = async (task) => {
+      const engine = await launchEngine(engineName, { width: 1280, height: 800 });
+      try {
+        return { version: await engine.version(), ...(await task(engine)) };
+      } finally {
+        await engine.close();
+      }
+    };
+    // What the browser itself costs while idle, on a page with nothing in it.
+    const blank = await fresh(async (engine) => {
+      await engine.page.open('data:text/html,<span id=menge>0</span>', { allLoad: false });
+      return { idle: await idleShare(engine) };
+    });
+    blanks.push({ engine: engineName, idle: blank.idle });
+    for (const { count, fixed, reference, bytes } of folders) {
+      const refs = [];
+      const nows = [];
+      // The two pages take turns, so that a slow moment of the machine does not favour either.
+      for (let round = 0; round < rounds; round++) {
+        refs.push(await fresh((engine) => measure(engine, reference, name(count))));
+        nows.push(await fresh((engine) => measure(engine, fixed, name(count))));
+      }
+      const version = nows[0].version;
+      const strip = (results) => best(results.map(({ version, ...measures }) => measures));
+      rows.push({ engine: engineName, version, count, bytes, now: strip(nows), ref: strip(refs) });
+      process.stderr.write(`${engineName}: ${count} pictures measured\n`);
     }
-    rows.push({ count, bytes, rounds: roundsFor(count), now: best(nows), ref: best(refs) });
-    rmSync(folder, { recursive: true });
-    process.stderr.write(`${count} pictures measured\n`);
+    if (process.env.PHOTOS) {
+      const measured = {};
+      for (const thumbnails of [false, true]) {
+        const folder = await photoFolder(Number(process.env.PHOTOS), thumbnails);
+        try {
+          measured[thumbnails ? 'withThumbnails' : 'without'] = await fresh((engine) => measurePhotos(engine, folder));
+        } finally {
+          rmSync(folder, { recursive: true, force: true });
+        }
+      }
+      photoRows.push({ engine: engineName, ...measured });
+      process.stderr.write(`${engineName}: photos measured\n`);
+    }
   }
 } finally {
   rmSync(work, { recursive: true, force: true });
@@ -159,18 +245,31 @@ const pct = (v) => `${(v * 100).toFixed(1)} %`;
 const ratio = (a, b) => (b > 0 ? `${(a / b).toFixed(b >= 0.001 ? 2 : 3)}` : '–');
 const metrics = [
   ['load handler done', 'load', ms],
-  ['renderer memory (PSS)', 'pss', mib],
-  [`renderer CPU, idle ${idleSeconds} s`, 'idle', pct],
+  ['browser memory (PSS)', 'memory', mib],
+  [`CPU, idle ${idleSeconds} s`, 'idle', pct],
   ['one ArrowRight', 'key', ms],
   ['search for the last name', 'search', ms],
 ];
-console.log(`Chromium ${rows[0].now.version}; per round ${keyRuns} key presses (median) and one search; best of each measure over the rounds; ` +
-  'reference: the same page with the root-element blink');
+console.log(`${[...new Set(rows.map((r) => r.version))].join(', ')}; 1280 x 800 windows on Xvfb; best of ${rounds} rounds; ` +
+  `per round the median of ${keyRuns} ArrowRight presses and one search (key event to the next frame); ` +
+  'CPU and memory of the browser\'s processes and the display server; reference: the same page with the root-element blink');
+console.log(`CPU of each browser idle on a blank page: ${blanks.map(({ engine, idle }) => `${engine} ${pct(idle)}`).join(', ')}`);
 console.log();
-console.log('| Pictures (page size, rounds) | Measure | Page | Reference | Page / reference |');
-console.log('|---:|---|---:|---:|---:|');
-for (const { count, bytes, rounds, now, ref } of rows) {
+console.log('| Engine | Pictures (page) | Measure | Page | Reference | Page / reference |');
+console.log('|---|---:|---|---:|---:|---:|');
+for (const { engine, count, bytes, now, ref } of rows) {
   for (const [label, key, format] of metrics) {
-    console.log(`| ${count.toLocaleString('en')} (${mb(bytes)}, ${rounds}) | ${label} | ${format(now[key])} | ${format(ref[key])} | ${ratio(now[key], ref[key])} |`);
+    console.log(`| ${engine} | ${count.toLocaleString('en')} (${mb(bytes)}) | ${label} | ${format(now[key])} | ${format(ref[key])} | ${ratio(now[key], ref[key])} |`);
+  }
+}
+if (photoRows.length) {
+  console.log();
+  console.log(`Folder of ${process.env.PHOTOS} camera-sized photos (4000 x 3000), opened without and with thumbnails:`);
+  console.log();
+  console.log('| Engine | Measure | Without thumbnails | With thumbnails | With / without |');
+  console.log('|---|---|---:|---:|---:|');
+  for (const { engine, without, withThumbnails } of photoRows) {
+    console.log(`| ${engine} | first screen settled | ${ms(without.settled)} | ${ms(withThumbnails.settled)} | ${ratio(withThumbnails.settled, without.settled)} |`);
+    console.log(`| ${engine} | browser memory (PSS) | ${mib(without.memory)} | ${mib(withThumbnails.memory)} | ${ratio(withThumbnails.memory, without.memory)} |`);
   }
 }

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Builds the Linux program and measures its gallery page in headless Chromium at 1,000, 10,000 and
-# 100,000 pictures against the earlier selection blink, measured in the same run.
+# Builds the Linux program and measures its gallery page in Chromium, Firefox and WebKitGTK at
+# 1,000 and 10,000 pictures against the earlier selection blink, measured in the same run.
 # Usage: bench/page_speed.sh [COUNT...]   (needs tools/install-test-deps.sh to have run)
+#   ENGINES=chromium,firefox,webkit  the engines to measure    ROUNDS=2  rounds per page
+#   PHOTOS=330  also open a folder of that many camera-sized photos without and with thumbnails
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --preset linux >/dev/null
 cmake --build --preset linux --target tavo >/dev/null
-node bench/page_speed.mjs "$PWD/build/linux/tavo" "$@"
+TAVO_PHOTO_CACHE="${TAVO_PHOTO_CACHE:-$PWD/build/linux/test-photos}" node bench/page_speed.mjs "$PWD/build/linux/tavo" "$@"

@@ -12,9 +12,12 @@ packages=(
   clang libclang-rt-14-dev                    # the linux-asan preset: sanitizers and libFuzzer
   imagemagick webp hyperfine tree eatmydata   # test pictures, benchmarks
   chromium nodejs fonts-dejavu-core           # the gallery page in a browser (tests/browser, bench/page_speed)
+  firefox-esr                                 # the page in Firefox, driven over WebDriver BiDi (tests/browser)
+  webkit2gtk-driver                           # the page in WebKitGTK's MiniBrowser through WebKitWebDriver (tests/browser)
+  inotify-tools                               # counting the files a page reads (tests/browser/thumbnails)
   fonts-noto-color-emoji fonts-wqy-microhei   # the magnifier and the zoom arrows in tools/screenshots.sh
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix  # Tavo.exe, 32 and 64 bits (with their binutils)
-  wine wine64 xvfb xauth xdotool x11-utils    # Tavo.exe under Wine in a virtual display (tests/wine)
+  wine wine64 xvfb xauth xdotool x11-utils    # virtual displays and real key presses (tests/wine, tests/browser)
   fonts-wine libxrender1 libxrandr2 libxi6    # Wine's recommended fonts and X extensions, for readable boxes
   python3-pefile                              # reading the exes' resources (tests/wine/inspect_exe.py)
   zenity libglib2.0-bin                       # the Linux dialogs and notices; gio launches the desktop entry (tests/desktop)
@@ -31,17 +34,19 @@ done
 if [ ${#missing[@]} -gt 0 ]; then
   if [ "$(id -u)" = 0 ]; then
     echo "installing: ${missing[*]}" >&2
-    apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+    apt-get -o DPkg::Lock::Timeout=900 update -qq
+    DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends \
+      "${missing[@]}" >/dev/null
   else
     echo "not root: skipping apt-get install of: ${missing[*]}" >&2
   fi
 fi
 
-# The browser tests' npm packages, exactly as locked. playwright-core drives Debian's Chromium and
-# never downloads a browser of its own. A copy of the lock file in node_modules marks what is there.
+# The browser tests' npm packages, exactly as locked: puppeteer-core drives Debian's Chromium and
+# Firefox, selenium-webdriver speaks to WebKitWebDriver; neither downloads a browser of its own. A
+# copy of the lock file in node_modules marks what is there.
 lock=tests/browser/package-lock.json stamp=tests/browser/node_modules/.installed-lock.json
 if ! cmp -s "$lock" "$stamp"; then
-  PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --prefix tests/browser --no-audit --no-fund --loglevel=error
+  PUPPETEER_SKIP_DOWNLOAD=1 npm ci --prefix tests/browser --no-audit --no-fund --loglevel=error
   cp "$lock" "$stamp"
 fi

@@ -11,7 +11,9 @@ namespace {
 
 constexpr std::array<bool, 256> make_unescaped_table() {
   std::array<bool, 256> table{};
-  for (int b = 0x2D; b <= 0x3A; ++b) table[b] = true;  // - . / 0-9 :
+  // The colon is escaped: a name such as "http:x.jpg" would otherwise be an absolute address with
+  // a scheme. Windows names cannot hold a colon, so Windows pages never meet the difference.
+  for (int b = 0x2D; b <= 0x39; ++b) table[b] = true;  // - . / 0-9
   for (int b = 'A'; b <= 'Z'; ++b) table[b] = true;
   for (int b = 'a'; b <= 'z'; ++b) table[b] = true;
   table['_'] = true;

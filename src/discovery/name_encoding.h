@@ -6,7 +6,7 @@
 
 namespace tavo {
 
-// Appends the name as a relative URL: every byte except - . / 0-9 : A-Z _ a-z ~ becomes %XX.
+// Appends the name as a relative URL: every byte except - . / 0-9 A-Z _ a-z ~ becomes %XX.
 // Works on the raw bytes, so a name that is not valid UTF-8 still addresses its file.
 void append_source_address(std::string& out, std::string_view name);
 

@@ -27,7 +27,7 @@ constexpr std::string_view kBodyHeadLines[] = {
     R"~(<h1><span class=icon></span> <span id=menge></span> {{Images}}</h1>)~",
     "",
     R"~(<div id="searchDiv">)~",
-    R"~(  <form id="searchForm"><input id="search" type="search" name="search" list="suchliste" spellcheck="false" autofocus placeholder="{{Search}} &hellip;">)~",
+    R"~(  <form id="searchForm"><input id="search" type="search" name="search" list="suchliste" spellcheck="false" placeholder="{{Search}} &hellip;">)~",
     R"~(  <button type="submit" onClick="findString('search');return false;"> &#x1F50D; </button></form>)~",
     "",
     R"~(<datalist id=suchliste tabindex="0"></datalist>)~",

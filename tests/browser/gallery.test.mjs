@@ -1,10 +1,11 @@
-// The gallery page in Chromium: count, thumbnails, zoom layer, keys, search, copy path, languages.
+// The gallery page in one engine: count, thumbnails, zoom layer, keys, search, copy path, languages.
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import { after, before, describe, test } from 'node:test';
 
-import { join, launch, makeCopies, makePage, makePicture, openPage, removeFolder, tempFolder } from './harness.mjs';
+import { join, launch, makeCopies, makePage, makePicture, removeFolder, sleep, tempFolder } from './harness.mjs';
 
-let browser;
+let browser, page;
 const folders = [];
 const folder = () => {
   const made = tempFolder();
@@ -14,6 +15,7 @@ const folder = () => {
 
 before(async () => {
   browser = await launch();
+  page = browser.page;
 });
 after(async () => {
   await browser?.close();
@@ -21,10 +23,10 @@ after(async () => {
 });
 
 // What the page shows, read in the browser.
-const activeName = (page) =>
-  page.evaluate(() => (document.activeElement.tagName === 'IMG' ? document.activeElement.alt : document.activeElement.id));
-const zoomLayer = (page) =>
-  page.evaluate(() => {
+const activeName = () =>
+  page.run(() => (document.activeElement.tagName === 'IMG' ? document.activeElement.alt : document.activeElement.id));
+const zoomLayer = () =>
+  page.run(() => {
     const inner = document.getElementById('zoom_innen');
     return {
       open: document.getElementById('zoom').style.display === 'block',
@@ -33,12 +35,13 @@ const zoomLayer = (page) =>
       color: inner.style.backgroundColor,
     };
   });
-const focusPicture = (page, name) => page.focus(`img[alt="${name}"]`);
-const closeZoom = (page) => page.evaluate(() => zeig_zu());
+const focusPicture = (name) => page.run((n) => [...document.images].find((img) => img.alt === n).focus(), name);
+const closeZoom = () => page.run(() => zeig_zu());
+const selectedText = () => page.run(() => String(window.getSelection()));
 
 // Records each change of the picture area's background colour, to see the black flash and its end.
-const watchFlash = (page) =>
-  page.evaluate(() => {
+const watchFlash = () =>
+  page.run(() => {
     const inner = document.getElementById('zoom_innen');
     window.flashes = [];
     let last = inner.style.backgroundColor;
@@ -49,9 +52,9 @@ const watchFlash = (page) =>
     }).observe(inner, { attributes: true, attributeFilter: ['style'] });
   });
 // The black flashes recorded so far, each with how long it lasted.
-const flashesSeen = async (page) => {
-  await page.waitForTimeout(200);
-  return page.evaluate(() => {
+const flashesSeen = async () => {
+  await sleep(250);
+  return page.run(() => {
     const seen = window.flashes.splice(0);
     return seen.flatMap((change, i) =>
       change.color === 'black' && seen[i + 1] ? [Math.round(seen[i + 1].at - change.at)] : [],
@@ -59,8 +62,26 @@ const flashesSeen = async (page) => {
   });
 };
 
+// How yellow the selected text looks on the screen over a few blink ticks: for each screenshot, the
+// mean red minus the mean blue of the selection's box (yellow on grey is about 0.7, grey about 0).
+async function selectionShades(shots = 8) {
+  const box = await page.run(() => {
+    const r = window.getSelection().getRangeAt(0).getBoundingClientRect();
+    return [r.left, r.top, r.width, r.height].map(Math.round);
+  });
+  const file = join(folder(), 'shot.png');
+  const shades = [];
+  for (let i = 0; i < shots; i++) {
+    await page.screenshot(file);
+    const crop = `${box[2]}x${box[3]}+${box[0]}+${box[1]}`;
+    shades.push(Number(execFileSync('/usr/bin/convert', [file, '-crop', crop, '-format', '%[fx:mean.r-mean.b]', 'info:'])));
+    await sleep(60);
+  }
+  return shades;
+}
+
 describe('a folder with pictures of every type', () => {
-  let dir, address, page, alerts, errors;
+  let dir, address;
   // In page order: the picture types in their fixed order, names ordered within a type.
   const pictures = [
     ['Alter Hafen.jpg', { thumbnail: true }],
@@ -81,13 +102,13 @@ describe('a folder with pictures of every type', () => {
     for (const [name, options] of pictures) makePicture(dir, name, options);
     makePage(dir, { german: true, as: 'seite.html' });
     address = makePage(dir);
-    ({ page, alerts, errors } = await openPage(browser.context, address));
+    await page.open(address);
   });
 
-  test('counts the pictures and shows thumbnails where they exist, else the full picture, without an alert', async () => {
-    assert.equal(await page.textContent('h1'), ' 9 Images');
-    const shown = await page.$$eval('img.bild', (imgs) =>
-      imgs.map((img) => ({ name: img.alt, src: img.src, width: img.naturalWidth, title: img.title })),
+  test('counts the pictures, shows thumbnails where they exist, else the full picture, and focuses the first', async () => {
+    assert.equal(await page.run(() => document.querySelector('h1').textContent), ' 9 Images');
+    const shown = await page.run(() =>
+      [...document.images].map((img) => ({ name: img.alt, src: img.src, width: img.naturalWidth, title: img.title })),
     );
     assert.deepEqual(
       shown.map(({ name }) => name),
@@ -97,167 +118,195 @@ describe('a folder with pictures of every type', () => {
     for (const { name, src, width } of shown) {
       const expected = thumbnails.includes(name) ? addressOf(name).replace(/\.(?=[^.]*$)/, '_t.') : addressOf(name);
       assert.equal(src, expected, name);
-      assert.equal(width, thumbnails.includes(name) ? 4 : 8, name);
+      // WebKit gives an SVG without a view box a natural width of its own.
+      if (!name.endsWith('.svg')) assert.equal(width, thumbnails.includes(name) ? 4 : 8, name);
     }
     assert.equal(shown[2].title, '\n\n#3\n\u21E8 Zoom\u2026');
-    assert.deepEqual(alerts, []);
-    assert.deepEqual(errors, []);
+    // WebKit let the search box's autofocus win over the script's focus on the first picture.
+    assert.equal(await activeName(), names[0]);
+    assert.deepEqual(await page.alerts(), []);
+    assert.deepEqual(await page.errors(), []);
   });
 
   test('opens the zoom layer by click and by Enter on the full picture, captioned, grey behind SVG', async () => {
     await page.click('img[alt="Alter Hafen.jpg"]');
-    assert.deepEqual(await zoomLayer(page), {
+    assert.deepEqual(await zoomLayer(), {
       open: true,
       image: `url("${addressOf('Alter Hafen.jpg')}")`,
       title: 'Alter Hafen.jpg',
       color: '',
     });
     await page.click('#zoom_innen');
-    assert.equal((await zoomLayer(page)).open, false);
+    assert.equal((await zoomLayer()).open, false);
 
-    await focusPicture(page, 'Straße.webp');
-    await page.keyboard.press('Enter');
-    assert.deepEqual(await zoomLayer(page), {
+    await focusPicture('Straße.webp');
+    await page.press('Enter');
+    assert.deepEqual(await zoomLayer(), {
       open: true,
       image: `url("${addressOf('Straße.webp')}")`,
       title: 'Straße.webp',
       color: '',
     });
-    await focusPicture(page, 'Logo.svg');
-    await page.keyboard.press('Enter');
-    assert.equal((await zoomLayer(page)).color, 'rgb(136, 136, 136)');
+    await focusPicture('Logo.svg');
+    await page.press('Enter');
+    assert.equal((await zoomLayer()).color, 'rgb(136, 136, 136)');
     await page.click('#zoom a.zu');
-    assert.equal((await zoomLayer(page)).open, false);
+    assert.equal((await zoomLayer()).open, false);
+  });
+
+  test('the open layer adds nothing to scroll: no scroll bar, and the page stays put', async () => {
+    await focusPicture(names[0]);
+    await page.press('Enter');
+    const open = await page.run(() => {
+      window.scrollTo(0, 500);
+      const root = document.documentElement;
+      return { scrolled: window.scrollY, bar: innerWidth - root.clientWidth, overflow: root.scrollHeight - root.clientHeight };
+    });
+    await page.click('#zoom a.zu');
+    assert.deepEqual(open, { scrolled: 0, bar: 0, overflow: 0 });
   });
 
   test('moves by arrow keys and the layer controls, and flashes black for about 111 ms at either end', async () => {
-    await watchFlash(page);
-    await focusPicture(page, names[0]);
-    await page.keyboard.press('ArrowRight');
-    assert.equal(await activeName(page), names[1]);
-    await page.keyboard.press('ArrowLeft');
-    await page.keyboard.press('ArrowLeft');
-    assert.equal(await activeName(page), names[0]);
-    const whileClosed = await flashesSeen(page);
+    await watchFlash();
+    await focusPicture(names[0]);
+    await page.press('ArrowRight');
+    assert.equal(await activeName(), names[1]);
+    await page.press('ArrowLeft');
+    await page.press('ArrowLeft');
+    assert.equal(await activeName(), names[0]);
+    const whileClosed = await flashesSeen();
 
-    await page.keyboard.press('Enter');
-    await page.keyboard.press('ArrowLeft');
-    const atStartByKey = await flashesSeen(page);
-    await page.keyboard.press('ArrowRight');
-    assert.equal(await activeName(page), names[1]);
-    assert.equal((await zoomLayer(page)).title, names[1]);
+    await page.press('Enter');
+    await page.press('ArrowLeft');
+    const atStartByKey = await flashesSeen();
+    await page.press('ArrowRight');
+    assert.equal(await activeName(), names[1]);
+    assert.equal((await zoomLayer()).title, names[1]);
     await page.click('#zRechts');
-    assert.equal((await zoomLayer(page)).title, names[2]);
+    assert.equal((await zoomLayer()).title, names[2]);
     await page.click('#zLinks');
     await page.click('#zLinks');
-    assert.equal((await zoomLayer(page)).title, names[0]);
-    assert.equal(await activeName(page), names[0]);
+    assert.equal((await zoomLayer()).title, names[0]);
+    assert.equal(await activeName(), names[0]);
     await page.click('#zLinks');
-    const atStartByControl = await flashesSeen(page);
+    const atStartByControl = await flashesSeen();
 
-    await focusPicture(page, names.at(-1));
-    await page.keyboard.press('Enter');
-    await page.keyboard.press('ArrowRight');
-    const atEndByKey = await flashesSeen(page);
+    await closeZoom();
+    await focusPicture(names.at(-1));
+    await page.press('Enter');
+    await page.press('ArrowRight');
+    const atEndByKey = await flashesSeen();
     await page.click('#zRechts');
-    const atEndByControl = await flashesSeen(page);
+    const atEndByControl = await flashesSeen();
     const last = { open: true, image: `url("${addressOf('Icon.ico')}")`, title: 'Icon.ico', color: '' };
-    assert.deepEqual(await zoomLayer(page), last);
+    assert.deepEqual(await zoomLayer(), last);
 
     const flashes = [whileClosed, atStartByKey, atStartByControl, atEndByKey, atEndByControl];
     assert.deepEqual(flashes.map((f) => f.length), [1, 1, 1, 1, 1]);
     for (const [lasted] of flashes) assert.ok(lasted >= 100 && lasted < 400, `${lasted} ms`);
-    await closeZoom(page);
+    await closeZoom();
   });
 
-  test('Escape and Tab on a picture go to the emptied search box, Alt+F from anywhere', async () => {
+  test('Escape, Tab and Shift+Tab on a picture go to the emptied search box, Alt+F from anywhere', async () => {
+    // WebKit on X11 reports Shift+Tab as the key "Unidentified" with the code "Tab".
     for (const key of ['Escape', 'Tab', 'Shift+Tab']) {
       await page.fill('#search', 'old text');
-      await focusPicture(page, names[3]);
-      await page.keyboard.press(key);
-      assert.equal(await activeName(page), 'search', key);
-      assert.equal(await page.inputValue('#search'), '', key);
+      await focusPicture(names[3]);
+      await page.press(key);
+      assert.equal(await activeName(), 'search', key);
+      assert.equal(await page.run(() => document.getElementById('search').value), '', key);
     }
 
-    await focusPicture(page, names[3]);
-    await page.keyboard.press('Enter');
-    await page.keyboard.press('Control+Alt+KeyF');
-    assert.equal((await zoomLayer(page)).open, true, 'Ctrl+Alt+F, as AltGr+F, is left alone');
-    await page.keyboard.press('Alt+KeyF');
-    assert.equal((await zoomLayer(page)).open, false);
-    assert.equal(await activeName(page), 'search');
+    await focusPicture(names[3]);
+    await page.press('Enter');
+    await page.press('Control+Alt+KeyF');
+    assert.equal((await zoomLayer()).open, true, 'Ctrl+Alt+F, as AltGr+F, is left alone');
+    await page.press('Alt+KeyF');
+    assert.equal((await zoomLayer()).open, false);
+    assert.equal(await activeName(), 'search');
   });
 
   test('Shift+Enter and Ctrl+Enter show the path of the picture shown, decoded, with backslashes', async () => {
     const windowsPath = (name) => `\u{1F4CB}\n${join(dir, name).slice(1).replaceAll('/', '\\')}`;
-    await focusPicture(page, 'Mein Urlaub ü.jpg');
-    await page.keyboard.press('Shift+Enter');
-    await focusPicture(page, 'Alter Hafen.jpg');
-    await page.keyboard.press('Enter');
-    await page.keyboard.press('Control+Enter');
-    assert.deepEqual(alerts.splice(0), [windowsPath('Mein Urlaub ü.jpg'), windowsPath('Alter Hafen_t.jpg')]);
-    assert.equal((await zoomLayer(page)).open, false);
-    assert.equal(await activeName(page), 'Alter Hafen.jpg');
+    await focusPicture('Mein Urlaub ü.jpg');
+    await page.press('Shift+Enter');
+    await focusPicture('Alter Hafen.jpg');
+    await page.press('Enter');
+    await page.press('Control+Enter');
+    assert.deepEqual(await page.alerts(), [windowsPath('Mein Urlaub ü.jpg'), windowsPath('Alter Hafen_t.jpg')]);
+    assert.equal((await zoomLayer()).open, false);
+    assert.equal(await activeName(), 'Alter Hafen.jpg');
   });
 
-  test('search finds caption text in any case, focuses its picture, moves on and wraps around', async () => {
-    const found = async () => [await activeName(page), await page.evaluate(() => String(window.getSelection()))];
+  test('one Enter finds caption text in any case and focuses its picture; the button moves on and wraps', async () => {
+    const found = async () => [await activeName(), await selectedText()];
+    await page.fill('#search', '');
     await page.click('#search');
-    await page.keyboard.type('hAFEn');
-    await page.keyboard.press('Enter');
+    await page.type('hAFEn');
+    // WebKit's suggestion list swallowed the first Enter while the text matched a caption.
+    await page.press('Enter');
     const seen = [await found()];
     for (let i = 0; i < 3; i++) {
       await page.click('button[type="submit"]');
       seen.push(await found());
     }
-    // On its way round, Chromium's find also stops once at the search box's own text.
+    // Never the search box's own text, in no engine.
     assert.deepEqual(seen, [
       ['Alter Hafen.jpg', 'Hafen'],
       ['Hafen.jpeg', 'Hafen'],
-      ['search', 'hAFEn'],
       ['Alter Hafen.jpg', 'Hafen'],
+      ['Hafen.jpeg', 'Hafen'],
     ]);
   });
 
-  test('the selection blinks yellow where it is, and nothing is touched while there is none', async () => {
-    // Every style change in the document over a few blink ticks, and what a selection shows meanwhile.
+  test('the search goes on from the focused picture, and text in no caption changes nothing', async () => {
+    await page.run(() => window.getSelection().removeAllRanges());
+    await page.fill('#search', 'a');
+    await focusPicture('Blume.png');
+    await page.run(() => findString('search'));
+    assert.deepEqual([await activeName(), await selectedText()], ['Ampel.gif', 'A']);
+    await page.fill('#search', 'nirgends');
+    await page.run(() => findString('search'));
+    assert.deepEqual([await activeName(), await selectedText()], ['Ampel.gif', 'A']);
+  });
+
+  test('the found caption stays selected and visibly blinks; nothing is touched while nothing is selected', async () => {
+    // Every style change in the document over a few blink ticks.
     const watchStyles = (ms) =>
-      page.evaluate(async (ms) => {
+      page.run(async (ms) => {
         const changes = [];
         const observer = new MutationObserver((records) => {
-          for (const r of records) changes.push([r.target.tagName, r.target.style.getPropertyValue('--color')]);
+          for (const r of records) changes.push(r.target.tagName);
         });
         observer.observe(document.documentElement, { attributes: true, attributeFilter: ['style'], subtree: true });
-        const shown = new Set();
-        const caption = document.querySelector('figcaption');
-        for (const end = performance.now() + ms; performance.now() < end; ) {
-          shown.add(getComputedStyle(caption, '::selection').backgroundColor);
-          await new Promise((resolve) => setTimeout(resolve, 20));
-        }
+        await new Promise((resolve) => setTimeout(resolve, ms));
         observer.disconnect();
-        return { changes, shown: [...shown].sort() };
+        return changes;
       }, ms);
 
-    await page.evaluate(() => window.getSelection().removeAllRanges());
-    await page.waitForTimeout(200);
-    assert.deepEqual((await watchStyles(500)).changes, []);
-    assert.equal(await page.evaluate(() => document.documentElement.style.cssText), '');
+    await page.run(() => window.getSelection().removeAllRanges());
+    await sleep(200);
+    assert.deepEqual(await watchStyles(500), []);
+    assert.equal(await page.run(() => document.documentElement.style.cssText), '');
 
     await page.fill('#search', 'alter');
     await page.click('button[type="submit"]');
-    const selected = await watchStyles(500);
-    assert.ok(selected.changes.length >= 3, JSON.stringify(selected.changes));
-    assert.deepEqual([...new Set(selected.changes.map(([tag]) => tag))], ['FIGCAPTION']);
-    assert.deepEqual(selected.shown, ['rgb(255, 255, 0)', 'rgba(0, 0, 0, 0)']);
+    assert.deepEqual([await activeName(), await selectedText()], ['Alter Hafen.jpg', 'Alter']);
+    const changed = await watchStyles(500);
+    assert.ok(changed.length >= 3, JSON.stringify(changed));
+    assert.deepEqual([...new Set(changed)], ['FIGCAPTION']);
+    // Judged on the screen: WebKit did not repaint a selection whose colour only changed by --color.
+    const shades = await selectionShades();
+    assert.ok(shades.some((s) => s > 0.4) && shades.some((s) => s < 0.1), `yellow and clear by turns: ${shades}`);
 
-    await page.evaluate(() => window.getSelection().removeAllRanges());
-    await page.waitForTimeout(200);
-    assert.deepEqual((await watchStyles(500)).changes, []);
-    assert.equal(await page.evaluate(() => document.querySelector('figcaption').style.cssText), '');
+    await page.run(() => window.getSelection().removeAllRanges());
+    await sleep(200);
+    assert.deepEqual(await watchStyles(500), []);
+    assert.equal(await page.run(() => document.querySelector('figcaption').style.cssText), '');
   });
 
   test('the suggestion list offers every caption', async () => {
-    const options = await page.$$eval('#suchliste option', (all) => all.map((o) => [o.value, o.textContent]));
+    const options = await page.run(() => [...document.querySelectorAll('#suchliste option')].map((o) => [o.value, o.textContent]));
     assert.deepEqual(
       options,
       names.map((name) => [name, name]),
@@ -265,110 +314,127 @@ describe('a folder with pictures of every type', () => {
   });
 
   test('speaks English, and German on a page made in German', async () => {
-    const texts = (p) =>
-      p.evaluate(() => [document.title, document.querySelector('h1').textContent, document.getElementById('search').placeholder]);
-    assert.deepEqual(await texts(page), ['Images', ' 9 Images', 'Search \u2026']);
-    const german = await openPage(browser.context, new URL('seite.html', address).href);
-    assert.deepEqual(await texts(german.page), ['Bilder', ' 9 Bilder', 'Suchen \u2026']);
-    await german.page.close();
+    const texts = () =>
+      page.run(() => [document.title, document.querySelector('h1').textContent, document.getElementById('search').placeholder]);
+    assert.deepEqual(await texts(), ['Images', ' 9 Images', 'Search \u2026']);
+    await page.open(new URL('seite.html', address).href);
+    assert.deepEqual(await texts(), ['Bilder', ' 9 Bilder', 'Suchen \u2026']);
   });
 });
 
-describe('25 pictures', () => {
-  let page;
-  const names = Array.from({ length: 25 }, (_, i) => `p${String(i + 1).padStart(2, '0')}.jpg`);
+describe('a page longer than the window', () => {
+  const names = Array.from({ length: 80 }, (_, i) => `p${String(i + 1).padStart(2, '0')}.jpg`);
 
   before(async () => {
     const dir = folder();
     makeCopies(dir, names);
-    ({ page } = await openPage(browser.context, makePage(dir)));
-    await page.setViewportSize({ width: 500, height: 300 });
+    await page.open(makePage(dir));
   });
 
   test('PageDown and PageUp jump by ten and stop at the ends; Home and End go to the ends', async () => {
-    await focusPicture(page, 'p05.jpg');
+    // From the 60th, ten on is the 70th; ten more would be the 80th, the last, which is reached
+    // only because the jump stops before it (79 is not less than 80 - 1).
+    await focusPicture('p60.jpg');
     const visited = [];
-    for (const key of ['PageDown', 'PageDown', 'PageUp', 'PageUp', 'PageUp', 'End', 'Home']) {
-      await page.keyboard.press(key);
-      visited.push(await activeName(page));
+    for (const key of ['PageDown', 'PageDown', 'PageUp', 'PageUp', 'End', 'Home']) {
+      await page.press(key);
+      visited.push(await activeName());
     }
-    assert.deepEqual(visited, ['p15.jpg', 'p25.jpg', 'p15.jpg', 'p05.jpg', 'p01.jpg', 'p25.jpg', 'p01.jpg']);
+    await focusPicture('p05.jpg');
+    await page.press('PageUp');
+    visited.push(await activeName());
+    assert.deepEqual(visited, ['p70.jpg', 'p80.jpg', 'p70.jpg', 'p60.jpg', 'p80.jpg', 'p01.jpg', 'p01.jpg']);
   });
 
   test('the zoom layer opens at the top and closes back where the page was scrolled', async () => {
-    await focusPicture(page, 'p24.jpg');
-    const scrolled = await page.evaluate(() => window.scrollY);
+    await focusPicture('p79.jpg');
+    const scrolled = await page.run(() => window.scrollY);
     assert.ok(scrolled > 0);
-    await page.keyboard.press('Enter');
-    assert.equal(await page.evaluate(() => window.scrollY), 0);
+    await page.press('Enter');
+    assert.equal(await page.run(() => window.scrollY), 0);
     await page.click('#zoom_innen');
-    assert.equal(await page.evaluate(() => window.scrollY), scrolled);
+    assert.equal(await page.run(() => window.scrollY), scrolled);
   });
+
+  // Where the page's scroll bar lay over the control (WebKit, and Firefox's overlay scroll bars),
+  // the click at its right edge, or anywhere on it, went to the scroll bar.
+  for (const [where, at] of [['centre', [0.5, 0.5]], ['right edge', [0.99, 0.5]]]) {
+    test(`a real click at the close control's ${where} closes the layer`, async () => {
+      await focusPicture('p70.jpg');
+      await page.press('Enter');
+      await sleep(600); // the layer fades in
+      await page.click('#zoom a.zu', { at });
+      assert.equal((await zoomLayer()).open, false);
+    });
+  }
 });
 
 describe('pages with fewer than two pictures', () => {
-  const controls = (page) =>
-    page.evaluate(() => ['zLinks', 'zRechts'].map((id) => document.getElementById(id).style.display));
+  const controls = () => page.run(() => ['zLinks', 'zRechts'].map((id) => document.getElementById(id).style.display));
 
-  test('an empty page counts 0, focuses nothing, offers nothing and raises no error', async () => {
+  test('an empty page counts 0, focuses the search box, offers nothing and raises no error', async () => {
     const dir = folder();
     makePicture(dir, 'x_t.jpg');
-    const { page, errors } = await openPage(browser.context, makePage(dir));
-    await page.waitForTimeout(400); // a few blink ticks
-    assert.equal(await page.textContent('#menge'), '0');
-    assert.deepEqual(await controls(page), ['none', 'none']);
-    assert.equal(await activeName(page), 'search', 'the search box keeps its autofocus');
-    assert.equal(await page.$$eval('#suchliste option', (all) => all.length), 0);
-    assert.deepEqual(errors, []);
-    await page.close();
+    await page.open(makePage(dir));
+    await sleep(400); // a few blink ticks
+    assert.equal(await page.run(() => document.getElementById('menge').textContent), '0');
+    assert.deepEqual(await controls(), ['none', 'none']);
+    assert.equal(await activeName(), 'search');
+    assert.equal(await page.run(() => document.querySelectorAll('#suchliste option').length), 0);
+    assert.deepEqual(await page.errors(), []);
   });
 
   test('one picture hides both controls; keys keep it and only flash at the ends', async () => {
     const dir = folder();
     makePicture(dir, 'single.png');
-    const { page } = await openPage(browser.context, makePage(dir));
-    assert.deepEqual(await controls(page), ['none', 'none']);
-    await page.keyboard.press('Enter');
-    await watchFlash(page);
+    await page.open(makePage(dir));
+    assert.deepEqual(await controls(), ['none', 'none']);
+    await page.press('Enter');
+    await watchFlash();
     const flashes = [];
     for (const key of ['ArrowRight', 'ArrowLeft', 'Home', 'End', 'PageUp', 'PageDown']) {
-      await page.keyboard.press(key);
-      assert.equal(await activeName(page), 'single.png', key);
-      assert.equal((await zoomLayer(page)).title, 'single.png', key);
-      flashes.push((await flashesSeen(page)).length);
+      await page.press(key);
+      assert.equal(await activeName(), 'single.png', key);
+      assert.equal((await zoomLayer()).title, 'single.png', key);
+      flashes.push((await flashesSeen()).length);
     }
     assert.deepEqual(flashes, [1, 1, 0, 0, 0, 0]);
-    await page.close();
   });
 
   test('two pictures show both controls', async () => {
     const dir = folder();
     makePicture(dir, 'a.png');
     makePicture(dir, 'b.png');
-    const { page } = await openPage(browser.context, makePage(dir));
-    assert.deepEqual(await controls(page), ['', '']);
-    await page.close();
+    await page.open(makePage(dir));
+    assert.deepEqual(await controls(), ['', '']);
   });
 });
 
 describe('pictures missing since the page was made', () => {
-  // Two pictures without thumbnails cost two errors, which is no reason to alert; the full
-  // picture of one is gone as well, and that third error passes the number of pictures.
+  test('a folder without thumbnails whose pictures all load raises no alert', async () => {
+    const dir = folder();
+    for (const name of ['a.jpg', 'b.png', 'c.webp']) makePicture(dir, name);
+    await page.open(makePage(dir));
+    await sleep(300);
+    assert.deepEqual(await page.alerts(), []);
+    assert.equal(await page.run(() => errorCount), 0, 'missing thumbnails are no load failures');
+  });
+
+  // One picture of two is gone: its failures pass the number of pictures, and the alert comes.
   for (const [german, text] of [
     [false, 'Missing pictures:\nReCreate \u00AB!pictures.html\u00BB with TAVO'],
     [true, 'Fehlende Bilder:\n\u00AB!pictures.html\u00BB mit TAVO neu erstellen!'],
   ]) {
-    test(`alert once the load errors pass the number of pictures (${german ? 'German' : 'English'})`, async () => {
+    test(`alert once a missing picture's failures pass the number of pictures (${german ? 'German' : 'English'})`, async () => {
       const dir = folder();
-      makePicture(dir, 'kept.jpg');
+      makePicture(dir, 'kept.jpg', { thumbnail: true });
       const gone = makePicture(dir, 'gone.jpg');
       const address = makePage(dir, { german });
       removeFolder(gone);
-      const { page, alerts } = await openPage(browser.context, address, { allLoad: false });
-      await page.waitForFunction(() => document.querySelector('img[alt="kept.jpg"]').naturalWidth > 0);
-      await page.waitForTimeout(300);
-      assert.deepEqual(alerts, [text]);
-      await page.close();
+      await page.open(address, { allLoad: false });
+      await page.waitFor(() => document.querySelector('img[alt="kept.jpg"]').naturalWidth > 0);
+      await sleep(300);
+      assert.deepEqual(await page.alerts(), [text]);
     });
   }
 });

@@ -1,16 +1,11 @@
-// Shared helpers of the browser tests: tiny pictures, a page made by the Linux program, and Chromium.
+// Shared helpers of the browser tests: tiny pictures, a page made by the Linux program, and the engine.
 import { execFileSync } from 'node:child_process';
 import { copyFileSync, mkdirSync, mkdtempSync, renameSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { chromium } from 'playwright-core';
 
-// The flags keep Chromium off the network, which this machine does not have, and out of first-run work.
-export const chromiumFlags = [
-  '--headless', '--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-  '--disable-component-update', '--disable-sync',
-];
+import { engineNames, launchEngine } from './engines.mjs';
 
 const tavo = process.env.TAVO_BIN;
 if (!tavo) throw new Error('TAVO_BIN must name the Linux program (CTest sets it)');
@@ -29,9 +24,10 @@ const svg = (color) =>
 // A thumbnail is 4 x 3 pixels, so a test can tell by the width which of the two a browser shows.
 export function makePicture(folder, name, { color = 'red', thumbnail = false } = {}) {
   const file = join(folder, name);
-  if (name.endsWith('.svg')) writeFileSync(file, svg(color));
-  else execFileSync(convert, ['-size', '8x6', `xc:${color}`, `${extension(name)}:${file}`]);
-  if (thumbnail) execFileSync(convert, ['-size', '4x3', `xc:${color}`, `${extension(name)}:${thumbnailName(file)}`]);
+  const write = (to, size) =>
+    extension(name) === 'svg' ? writeFileSync(to, svg(color)) : execFileSync(convert, ['-size', size, `xc:${color}`, `${extension(name)}:${to}`]);
+  write(file, '8x6');
+  if (thumbnail) write(thumbnailName(file), '4x3');
   return file;
 }
 
@@ -61,43 +57,17 @@ export function makePage(folder, { german = false, as = null } = {}) {
   return pathToFileURL(page).href;
 }
 
-// One browser for a test file, with a fresh profile that is removed again by close().
-export async function launch() {
-  const profile = tempFolder('tavo-profile-');
-  const context = await chromium.launchPersistentContext(profile, {
-    executablePath: '/usr/bin/chromium',
-    headless: true,
-    args: chromiumFlags,
-    viewport: { width: 1000, height: 700 },
-  });
-  return {
-    context,
-    async close() {
-      await context.close();
-      rmSync(profile, { recursive: true, force: true });
-    },
-  };
-}
+// The engine a test file runs in: CTest runs every file once per engine, named by TAVO_ENGINE.
+export const engineName = process.env.TAVO_ENGINE ?? 'chromium';
+if (!engineNames.includes(engineName)) throw new Error(`TAVO_ENGINE must be one of ${engineNames.join(', ')}`);
 
-// Opens a page and records its alerts (answered at once) and script errors. Resolves once the
-// load handler has run and, unless told that some cannot, every picture has loaded.
-export async function openPage(context, address, { allLoad = true } = {}) {
-  const page = await context.newPage();
-  const alerts = [];
-  const errors = [];
-  page.on('dialog', (dialog) => {
-    alerts.push(dialog.message());
-    dialog.accept();
-  });
-  page.on('pageerror', (error) => errors.push(error));
-  await page.goto(address);
-  await page.waitForFunction(() => document.getElementById('menge').textContent !== '');
-  if (allLoad) await page.waitForFunction(() => [...document.images].every((img) => img.complete && img.naturalWidth > 0));
-  return { page, alerts, errors };
-}
+// One browser window for a test file; close() ends the browser and its display.
+export const launch = (size) => launchEngine(engineName, size);
+
+export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 export function removeFolder(folder) {
   rmSync(folder, { recursive: true, force: true });
 }
 
-export { mkdirSync, join };
+export { mkdirSync, join, renameSync };

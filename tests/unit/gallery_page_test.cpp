@@ -38,7 +38,7 @@ std::string page_for(bool german) {
 }
 
 // The bytes of the page before the style sheet ends, without the two copies of the icon.
-constexpr size_t kHeadBytesBesideTheIcons = 4271;
+constexpr size_t kHeadBytesBesideTheIcons = 4233;
 
 TEST(GalleryPage, MatchesTheGoldenPagesInBothLanguages) {
   expect_golden(page_for(false), "page_en.html");

@@ -32,6 +32,9 @@ TEST(NameEncoding, AddressAndDisplayNameOfUtf16Names) {
       {u"a+b#c.gif", "a%2Bb%23c.gif", "a+b#c.gif"},
       {u"it's.jpg", "it%27s.jpg", "it's.jpg"},
       {u"x~y_z-1.2.webp", "x~y_z-1.2.webp", "x~y_z-1.2.webp"},
+      // A colon would make the address one with a scheme; only names outside Windows hold one.
+      {u"http:example.com.jpg", "http%3Aexample.com.jpg", "http:example.com.jpg"},
+      {u"C:drive.jpg", "C%3Adrive.jpg", "C:drive.jpg"},
       {u"\u20AC.ico", "%E2%82%AC.ico", "\xE2\x82\xAC.ico"},
       {u"\U0001F600.png", "%F0%9F%98%80.png", "\xF0\x9F\x98\x80.png"},
       {u"\u07FF\u0800\uFFFF.jpg", "%DF%BF%E0%A0%80%EF%BF%BF.jpg", "\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF.jpg"},
@@ -50,7 +53,7 @@ TEST(NameEncoding, AddressAndDisplayNameOfUtf16Names) {
 
 TEST(NameEncoding, OnlyTheUnreservedBytesStandForThemselves) {
   for (int byte = 0; byte < 256; ++byte) {
-    const bool unescaped = (byte >= 0x2D && byte <= 0x3A) || (byte >= 'A' && byte <= 'Z') ||
+    const bool unescaped = (byte >= 0x2D && byte <= 0x39) || (byte >= 'A' && byte <= 'Z') ||
                            (byte >= 'a' && byte <= 'z') || byte == '_' || byte == '~';
     char hex[4];
     std::snprintf(hex, sizeof hex, "%%%02X", byte);
