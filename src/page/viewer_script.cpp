@@ -138,16 +138,17 @@ constexpr std::string_view kScriptLines[] = {
     "",
     // Each picture is pointed at its thumbnail as soon as the parser adds it, before the browser lays
     // it out and starts loading the full picture; the markup keeps the full pictures for a page
-    // shown without script. A missing thumbnail only falls back to the full picture: just full
-    // pictures that fail to load count towards the alert.
+    // shown without script. A missing thumbnail only falls back to the full picture. A full picture
+    // that fails is not loaded again (that looped, counting one broken file past the number of
+    // pictures); the alert comes once no picture of the page loads, as when the page has lost its
+    // folder. A browser cannot tell a missing file from one it cannot decode.
     R"~(var errorCount=0,alleBilder=document.getElementsByClassName("bild zoom");)~",
     R"~(function useThumbnail(img){)~",
     R"~(    if (!/\.(svg|ico)$/i.test(img.src)))~",
     R"~(      img.src=img.src.replace(/\.(?=[^.]*$)/,"_t.")  // _t.* Thumbnail-Endung, nicht bei .svg und .ico)~",
     R"~(    img.addEventListener("error",)~",
     R"~(      function(){)~",
-    R"~(        if (this.src.replace(/\_t.(?=[^_t.]*$)/,".")==this.src) errorCount++;)~",
-    R"~(        if (errorCount>alleBilder.length) {alert("{{missing_pictures}}");return;})~",
+    R"~(        if (this.src.replace(/\_t.(?=[^_t.]*$)/,".")==this.src) {if (++errorCount==alleBilder.length) alert("{{missing_pictures}}");return;})~",
     R"~(        this.onerror=null;)~",
     R"~(        console.clear();)~",
     R"~(        this.src=this.src.replace(/\_t.(?=[^_t.]*$)/,".");   // kein _t.* Thumbnail da -> Bild umbenennen!)~",

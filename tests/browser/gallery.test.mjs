@@ -1,6 +1,7 @@
 // The gallery page in one engine: count, thumbnails, zoom layer, keys, search, copy path, languages.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
+import { rmSync, writeFileSync } from 'node:fs';
 import { after, before, describe, test } from 'node:test';
 
 import { join, launch, makeCopies, makePage, makePicture, removeFolder, sleep, tempFolder } from './harness.mjs';
@@ -420,19 +421,33 @@ describe('pictures missing since the page was made', () => {
     assert.equal(await page.run(() => errorCount), 0, 'missing thumbnails are no load failures');
   });
 
-  // One picture of two is gone: its failures pass the number of pictures, and the alert comes.
+  // A file that is no picture is shown broken, but the page is current: no alert. Each failure is
+  // counted once; the failing picture is not loaded again and again.
+  test('a folder without thumbnails and one file that is no picture raises no alert', async () => {
+    const dir = folder();
+    for (const name of ['a.jpg', 'b.png', 'c.webp']) makePicture(dir, name);
+    writeFileSync(join(dir, 'broken.jpg'), 'not a picture');
+    await page.open(makePage(dir), { allLoad: false });
+    await page.waitFor(() => document.querySelector('img[alt="a.jpg"]').naturalWidth > 0);
+    await sleep(500);
+    assert.deepEqual(await page.alerts(), []);
+    assert.equal(await page.run(() => errorCount), 1);
+  });
+
+  // The page has lost its pictures (moved away from them, or they were all removed): the alert
+  // comes once.
   for (const [german, text] of [
     [false, 'Missing pictures:\nReCreate \u00AB!pictures.html\u00BB with TAVO'],
     [true, 'Fehlende Bilder:\n\u00AB!pictures.html\u00BB mit TAVO neu erstellen!'],
   ]) {
-    test(`alert once a missing picture's failures pass the number of pictures (${german ? 'German' : 'English'})`, async () => {
+    test(`alert once when no picture of the page loads (${german ? 'German' : 'English'})`, async () => {
       const dir = folder();
-      makePicture(dir, 'kept.jpg', { thumbnail: true });
-      const gone = makePicture(dir, 'gone.jpg');
+      const pictures = [makePicture(dir, 'kept.jpg', { thumbnail: true }), makePicture(dir, 'gone.jpg')];
       const address = makePage(dir, { german });
-      removeFolder(gone);
+      for (const picture of pictures) rmSync(picture.replace(/\.jpg$/, '_t.jpg'), { force: true });
+      pictures.forEach(removeFolder);
       await page.open(address, { allLoad: false });
-      await page.waitFor(() => document.querySelector('img[alt="kept.jpg"]').naturalWidth > 0);
+      await page.waitFor(() => errorCount === 2);
       await sleep(300);
       assert.deepEqual(await page.alerts(), [text]);
     });

@@ -83,7 +83,7 @@ test('Shift+Enter copies the path of a name that is not UTF-8, its other bytes d
   // stays empty and the page rightly reports it missing. The path is copied all the same.
   const webkit = engineName === 'webkit';
   await page.open(makePage(dir), { allLoad: !webkit });
-  if (webkit) await page.waitFor(() => errorCount > 1);
+  if (webkit) await page.waitFor(() => errorCount === 1);
   await page.press('Shift+Enter');
   const path = `${dir.slice(1).replaceAll('/', '\\')}\\caf%E9 \u00FC.jpg`;
   const alerts = await page.alerts();
