@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
 # Installs what the builds and the tests need on a Debian 12 machine (run as root). Only what is
 # missing is installed, so a second run starts testing at once; a fresh machine gets everything.
+# With --build-only, just what building the Linux program takes (tools/demo.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(
-  cmake ninja-build g++ googletest            # native build and unit tests
+build_packages=(
+  cmake ninja-build g++                       # the native build
   pkg-config libvips-dev libwebp-dev          # tavo --thumbnails: libvips, and libwebp's muxer to strip WebP metadata
+)
+packages=(
+  "${build_packages[@]}"
+  googletest                                  # unit tests
   libvips-tools                               # vipsthumbnail, the reference in bench/thumbnails.sh
   libimage-exiftool-perl                      # reading the thumbnails' metadata (tests/e2e/test_thumbnails.py)
   clang libclang-rt-14-dev                    # the linux-asan preset: sanitizers and libFuzzer
@@ -24,6 +29,9 @@ packages=(
   dpkg-dev file lintian desktop-file-utils man-db  # the Debian package, built, checked and installed (tests/package)
   strace                                      # the order of flushes and rename (tests/e2e)
 )
+
+build_only=false
+[ "${1:-}" = --build-only ] && build_only=true && packages=("${build_packages[@]}")
 
 # A package counts as present when dpkg has it fully installed.
 missing=()
@@ -45,6 +53,7 @@ fi
 # The browser tests' npm packages, exactly as locked: puppeteer-core drives Debian's Chromium and
 # Firefox, selenium-webdriver speaks to WebKitWebDriver; neither downloads a browser of its own. A
 # copy of the lock file in node_modules marks what is there.
+$build_only && exit 0
 lock=tests/browser/package-lock.json stamp=tests/browser/node_modules/.installed-lock.json
 if ! cmp -s "$lock" "$stamp"; then
   PUPPETEER_SKIP_DOWNLOAD=1 npm ci --prefix tests/browser --no-audit --no-fund --loglevel=error
