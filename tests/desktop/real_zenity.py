@@ -46,7 +46,10 @@ class RealZenity(unittest.TestCase):
 
     def environment(self, language):
         return {"PATH": os.environ["PATH"], "HOME": self.home, "DISPLAY": self.display, "LANG": language,
-                "NO_AT_BRIDGE": "1", "XDG_DATA_DIRS": os.path.join(self.dir, "share") + ":/usr/share"}
+                # No session bus here: GTK's file chooser would wait for the desktop's file services
+                # (their bus timeout is 25 s); local files are all the dialog needs.
+                "NO_AT_BRIDGE": "1", "GIO_USE_VFS": "local", "GIO_USE_VOLUME_MONITOR": "unix",
+                "XDG_DATA_DIRS": os.path.join(self.dir, "share") + ":/usr/share"}
 
     def xdotool(self, *args):
         return subprocess.run(["xdotool", *args], env={"DISPLAY": self.display}, capture_output=True,
@@ -136,7 +139,7 @@ class RealZenity(unittest.TestCase):
         open(os.path.join(self.work, "a.jpg"), "wb").close()
         subprocess.run(["gio", "launch", entry], cwd=self.work, env=environment, check=True,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
-        self.answer(self.window("Select the source folder"), "Escape")
+        self.answer(self.window("Select the source folder", seconds=60), "Escape")
         self.answer(self.window("^Tavo - HTML Image Viewer$"), "Return")
         self.seconds_until_gone("^Tavo - HTML Image Viewer$")
         self.assertEqual(os.listdir(self.work), ["a.jpg"])
