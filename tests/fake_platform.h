@@ -91,8 +91,8 @@ class FakePlatform : public Platform {
       bytes_.append(bytes);
       return {};
     }
-    Status commit() override {
-      if (Status failed = owner_.fault("commit", path_); !failed.ok()) return failed;
+    CommitStatus commit() override {
+      if (Status failed = owner_.fault("commit", path_); !failed.ok()) return {failed};
       owner_.files[path_] = bytes_;
       return {};
     }

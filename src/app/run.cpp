@@ -43,12 +43,12 @@ std::string file_in(const std::string& folder, std::string_view name) {
 }
 
 template <typename WriteContent>
-Status write_file(Platform& platform, const std::string& path, bool reset_attributes, WriteContent write_content) {
+CommitStatus write_file(Platform& platform, const std::string& path, bool reset_attributes, WriteContent write_content) {
   CreatedFile created = platform.create(path, reset_attributes);
-  if (!created.file) return created.status;
+  if (!created.file) return {created.status};
   LineWriter out(*created.file);
   write_content(out);
-  if (Status written = out.finish(); !written.ok()) return written;
+  if (Status written = out.finish(); !written.ok()) return {written};
   return created.file->commit();
 }
 
@@ -69,20 +69,26 @@ int run(Platform& platform, const BeforePage& before_page) {
   if (before_page) before_page(pictures, german);
   const std::string& folder = pictures.folder();
 
-  const Status page = write_file(platform, file_in(folder, kGalleryPageName), true, [&](LineWriter& out) {
+  const CommitStatus page = write_file(platform, file_in(folder, kGalleryPageName), true, [&](LineWriter& out) {
     // SOURCE_DATE_EPOCH, when set, fixes the stamps for reproducible pages.
     write_gallery_page(out, pictures, german, [&] {
       if (const auto fixed = reproducible_time()) return *fixed;
       return platform.now();
     });
   });
-  if (!page.ok()) {
+  if (!page.ok() && !page.in_place) {
     platform.notify(Notice::error, write_error_text(german, folder, page.error));
     return kFailed;
   }
   // The page is complete and usable without the script, so a failure here is not reported.
   write_file(platform, file_in(folder, kThumbnailScriptName), false, write_thumbnail_script);
 
+  // A page in place whose folder could not be flushed is there to use, but it is not yet safe from a
+  // power cut, which the user is told instead of the usual notice.
+  if (!page.ok()) {
+    platform.notify(Notice::error, not_flushed_text(german, folder, page.error));
+    return kNotFlushed;
+  }
   platform.notify(Notice::completion, completion_text(german, folder));
   return kDone;
 }

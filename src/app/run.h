@@ -7,8 +7,9 @@
 
 namespace tavo {
 
-// Exit codes of a run; kFailed when the folder could not be read or the page could not be written.
-enum ExitCode : int { kDone = 0, kNoPictures = 1, kFailed = 2 };
+// Exit codes of a run; kFailed when the folder could not be read or the page could not be written;
+// kNotFlushed when the new page is in place but the folder could not be flushed to the disk.
+enum ExitCode : int { kDone = 0, kNoPictures = 1, kFailed = 2, kNotFlushed = 3 };
 
 class PictureListing;
 

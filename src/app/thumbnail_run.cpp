@@ -21,7 +21,10 @@ Status write_thumbnail(Platform& platform, const std::string& path, std::string_
   CreatedFile created = platform.create(path, false);
   if (!created.file) return created.status;
   if (Status written = created.file->write(bytes); !written.ok()) return written;
-  return created.file->commit();
+  // A thumbnail in place counts as made even when its folder could not be flushed: should a power
+  // cut take it back, the next run finds it older than its picture and makes it again.
+  const CommitStatus committed = created.file->commit();
+  return committed.in_place ? Status{} : Status{committed};
 }
 
 }  // namespace

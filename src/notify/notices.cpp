@@ -15,6 +15,12 @@ constexpr TextPair kNoPictures = {"No pictures found.", "Keine Bilder gefunden."
 constexpr TextPair kNameAFolder = {"\n\nName the folder of pictures: tavo FOLDER",
                                    "\n\nDen Bilderordner angeben: tavo ORDNER"};
 constexpr TextPair kNotWritten = {"could not be written:\n\n", "konnte nicht geschrieben werden:\n\n"};
+constexpr TextPair kNotFlushed = {
+    "has been written, but the folder could not be flushed to the disk:\n\n",
+    "wurde geschrieben, aber der Ordner konnte nicht auf den Datentr\u00E4ger geschrieben werden:\n\n"};
+constexpr TextPair kPowerCut = {"\n\nUntil the system writes the folder out, a power cut may bring back the old page.",
+                                "\n\nBis das System den Ordner schreibt, kann ein Stromausfall die alte Seite "
+                                "zur\u00FCckbringen."};
 constexpr TextPair kFolder = {"The folder ", "Der Ordner "};
 constexpr TextPair kNotRead = {" could not be read:\n\n", " konnte nicht gelesen werden:\n\n"};
 
@@ -48,6 +54,10 @@ std::string no_pictures_text(bool german, bool tell_how_to_name_a_folder) {
 
 std::string write_error_text(bool german, std::string_view target_folder, std::string_view reason) {
   return join({notice_banner(), target_folder, kPageName, kNotWritten.pick(german), reason});
+}
+
+std::string not_flushed_text(bool german, std::string_view target_folder, std::string_view reason) {
+  return join({notice_banner(), target_folder, kPageName, kNotFlushed.pick(german), reason, kPowerCut.pick(german)});
 }
 
 std::string read_error_text(bool german, std::string_view folder, std::string_view reason) {

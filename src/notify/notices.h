@@ -12,6 +12,8 @@ std::string completion_text(bool german, std::string_view target_folder);
 // it cannot ask for one.
 std::string no_pictures_text(bool german, bool tell_how_to_name_a_folder);
 std::string write_error_text(bool german, std::string_view target_folder, std::string_view reason);
+// The page was written, but the folder's record of it could not be flushed to the disk.
+std::string not_flushed_text(bool german, std::string_view target_folder, std::string_view reason);
 // The folder could not be listed, wholly or part-way.
 std::string read_error_text(bool german, std::string_view folder, std::string_view reason);
 

@@ -24,13 +24,21 @@ struct DirEntry {
   bool is_directory = false;
 };
 
+// What commit() did. Without an error the new file replaced the target and is on the disk. An error
+// with in_place means the new file did replace the target, but the folder's record of that could not
+// be flushed to the disk, so a power cut may still bring back the old file; without in_place the
+// target is unchanged.
+struct CommitStatus : Status {
+  bool in_place = false;
+};
+
 // A file being written. Bytes go to a temporary file beside the target; commit() flushes it to
 // the disk, closes it and renames it over the target, which keeps its permissions. Destroying an
 // uncommitted file removes the temporary, so the target is never left half-written, and a process
 // that is ended meanwhile leaves no temporary behind where the system allows.
 class OutputFile : public ByteSink {
  public:
-  virtual Status commit() = 0;
+  virtual CommitStatus commit() = 0;
 };
 
 struct CreatedFile {

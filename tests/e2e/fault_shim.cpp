@@ -5,11 +5,19 @@
 //                                    page's temporary file) sends signal S to the process, so that the
 //                                    signal arrives while the page is being written. Under Wine,
 //                                    FlushFileBuffers is such an fsync, and SIGKILL ends Tavo.exe as
-//                                    TerminateProcess would.
+//                                    TerminateProcess would. The call then waits for the signal
+//                                    to end the process, as a slow disk would keep it waiting;
+//   TAVO_SHIM_FOLDER_FSYNC_FAILS=1     every fsync of a folder fails with EIO, as on a failing disk;
+//   TAVO_SHIM_SLOW_TEMPORARY_MS=N      creating a hidden file (a temporary one) takes N ms more, after
+//                                    the file exists, so that a signal is likely to fall just there.
 #include <dirent.h>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdarg>
 
 #include <cerrno>
 #include <cstdlib>
@@ -50,10 +58,33 @@ extern "C" dirent* readdir(DIR* dir) {
 extern "C" int fsync(int fd) {
   static const auto real = next_definition<int (*)(int)>("fsync");
   static const int signal_number = setting("TAVO_SHIM_SIGNAL_AT_FSYNC");
+  static const bool folder_fails = setting("TAVO_SHIM_FOLDER_FSYNC_FAILS") > 0;
   static bool sent = false;
   if (signal_number > 0 && !sent && path_of(fd).find("pictures.html") != std::string::npos) {
     sent = true;
     kill(getpid(), signal_number);
+    // A signal that another thread takes needs a moment to end the process.
+    for (int waited = 0; waited < 30; ++waited) sleep(1);
+  }
+  struct stat info;
+  if (folder_fails && fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    errno = EIO;
+    return -1;
   }
   return real(fd);
+}
+
+extern "C" int openat(int folder, const char* name, int flags, ...) {
+  static const auto real = next_definition<int (*)(int, const char*, int, ...)>("openat");
+  static const int slow_ms = setting("TAVO_SHIM_SLOW_TEMPORARY_MS");
+  mode_t mode = 0;
+  if (flags & (O_CREAT | O_TMPFILE)) {
+    va_list arguments;
+    va_start(arguments, flags);
+    mode = va_arg(arguments, mode_t);
+    va_end(arguments);
+  }
+  const int result = real(folder, name, flags, mode);
+  if (slow_ms > 0 && result >= 0 && (flags & O_CREAT) && name[0] == '.') usleep(static_cast<useconds_t>(slow_ms) * 1000);
+  return result;
 }

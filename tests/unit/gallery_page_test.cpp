@@ -21,7 +21,7 @@ class MemoryFile : public OutputFile {
     bytes.append(text);
     return {};
   }
-  Status commit() override { return {}; }
+  CommitStatus commit() override { return {}; }
 };
 
 std::string page_for(bool german) {

@@ -97,8 +97,9 @@ ProgramRun run_program(const std::string& path, const std::vector<std::string>& 
       list.push_back(nullptr);
       return list;
     };
-    // Tavo ignores SIGPIPE and SIGXFSZ to report them as write errors; the dialog programs get the
-    // usual dispositions back.
+    // Tavo ignores SIGPIPE and SIGXFSZ to report them as write errors, and holds the termination
+    // signals back for a thread of its own; the dialog programs get the usual dispositions back and
+    // take Ctrl+C themselves.
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t defaults;
@@ -106,7 +107,10 @@ ProgramRun run_program(const std::string& path, const std::vector<std::string>& 
     sigaddset(&defaults, SIGPIPE);
     sigaddset(&defaults, SIGXFSZ);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
     const int error = posix_spawn(&pid, path.c_str(), &actions, &attributes, pointers(arguments).data(),
                                   pointers(environment).data());
     posix_spawnattr_destroy(&attributes);

@@ -1,5 +1,5 @@
-// Folders by path on POSIX, at any length: an owned descriptor, the opening of a folder whose path is
-// longer than the kernel takes in one call, and the absolute form of a folder named by the user.
+// Folders by path on POSIX, at any length: an owned descriptor, the opening of a folder or file whose
+// path is longer than the kernel takes in one call, and the absolute form of a folder named by the user.
 #include "platform/posix/posix_folders.h"
 
 #include <fcntl.h>
@@ -36,6 +36,14 @@ FileDescriptor open_folder(std::string_view path) {
   }
   const std::string rest = path.empty() ? std::string(".") : std::string(path);
   return FileDescriptor(openat(at ? at.get() : AT_FDCWD, rest.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
+FileDescriptor open_file(std::string_view path, int flags) {
+  if (path.size() < PATH_MAX) return FileDescriptor(open(std::string(path).c_str(), flags));
+  const size_t name_at = path.rfind('/') + 1;  // a path this long has a separator
+  const FileDescriptor folder = open_folder(path.substr(0, name_at));
+  if (!folder) return {};
+  return FileDescriptor(openat(folder.get(), std::string(path.substr(name_at)).c_str(), flags));
 }
 
 std::string absolute_folder(const std::string& folder) {

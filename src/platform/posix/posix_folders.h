@@ -1,5 +1,5 @@
-// Folders by path on POSIX, at any length: an owned descriptor, the opening of a folder whose path is
-// longer than the kernel takes in one call, and the absolute form of a folder named by the user.
+// Folders by path on POSIX, at any length: an owned descriptor, the opening of a folder or file whose
+// path is longer than the kernel takes in one call, and the absolute form of a folder named by the user.
 #pragma once
 
 #include <string>
@@ -35,6 +35,10 @@ class FileDescriptor {
 // PATH_MAX bytes or more, which the kernel refuses whole, is opened a stretch at a time, each
 // stretch relative to the folder before it.
 FileDescriptor open_folder(std::string_view path);
+
+// Opens a file with these flags of open(2), also one whose path is PATH_MAX bytes or more: its
+// folder is then opened as open_folder does, and the file relative to it.
+FileDescriptor open_file(std::string_view path, int flags);
 
 // The absolute, resolved form of an existing folder, also beyond PATH_MAX, ending with '/'. Any
 // other path is kept as given (plus '/'), so that the error about it shows it as the user wrote it.

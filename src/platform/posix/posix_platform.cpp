@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -44,10 +45,7 @@ class PosixOutputFile final : public OutputFile {
         target_(std::move(target)) {}
   ~PosixOutputFile() override {
     file_.reset();
-    if (committed_) return;
-    const TerminationSignalsHeld held;
-    unlinkat(folder_.get(), temporary_.c_str(), 0);
-    forget_temporary_file();
+    if (!committed_) remove_temporary_file(folder_.get(), temporary_.c_str());
   }
 
   Status write(std::string_view bytes) override {
@@ -62,17 +60,13 @@ class PosixOutputFile final : public OutputFile {
     return {};
   }
 
-  Status commit() override {
-    if (fsync(file_.get()) != 0) return os_error(errno);
-    if (const int error = file_.reset()) return os_error(error);
-    {
-      const TerminationSignalsHeld held;
-      if (renameat(folder_.get(), temporary_.c_str(), folder_.get(), target_.c_str()) != 0) return os_error(errno);
-      committed_ = true;
-      forget_temporary_file();
-    }
+  CommitStatus commit() override {
+    if (fsync(file_.get()) != 0) return {os_error(errno)};
+    if (const int error = file_.reset()) return {os_error(error)};
+    if (rename_temporary_file(folder_.get(), temporary_.c_str(), target_.c_str()) != 0) return {os_error(errno)};
+    committed_ = true;
     // Some file systems cannot flush a folder (EINVAL); they keep no separate folder data to lose.
-    if (fsync(folder_.get()) != 0 && errno != EINVAL) return os_error(errno);
+    if (fsync(folder_.get()) != 0 && errno != EINVAL) return {os_error(errno), true};
     return {};
   }
 
@@ -82,22 +76,28 @@ class PosixOutputFile final : public OutputFile {
   bool committed_ = false;
 };
 
+// The mode a new file gets: umask can only be read by setting it, and the setting is the whole
+// process's, so this runs once, before any other thread could create a file meanwhile.
 mode_t default_file_mode() {
   const mode_t mask = umask(0);
   umask(mask);
   return 0666 & ~mask;
 }
 
-// A fresh hidden name beside the target, like mkstemp's, created in the open folder.
+// A fresh hidden name beside the target, like mkstemp's, created in the open folder. It is the
+// target's name between a dot and a dot with six random letters, the target's name cut where the
+// whole would be longer than a name can be (at the start of a character, for UTF-8 names).
 FileDescriptor create_temporary(int folder, const std::string& target, std::string& name) {
   static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  const std::string stem = "." + target + ".";
+  constexpr size_t kRandomLetters = 6;
+  size_t kept = std::min(target.size(), size_t{NAME_MAX} - kRandomLetters - 2);
+  while (kept > 0 && kept < target.size() && (static_cast<unsigned char>(target[kept]) & 0xC0) == 0x80) --kept;
+  std::string stem = ".";
+  stem.append(target, 0, kept).push_back('.');
   for (int attempt = 0; attempt < 100; ++attempt) {
     name = stem;
-    for (int i = 0; i < 6; ++i) name.push_back(kLetters[arc4random_uniform(sizeof kLetters - 1)]);
-    const TerminationSignalsHeld held;
-    FileDescriptor file(openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (file) note_temporary_file(folder, name.c_str());
+    for (size_t i = 0; i < kRandomLetters; ++i) name.push_back(kLetters[arc4random_uniform(sizeof kLetters - 1)]);
+    FileDescriptor file(create_temporary_file(folder, name.c_str()));
     if (file || errno != EEXIST) return file;
   }
   return {};
@@ -105,7 +105,10 @@ FileDescriptor create_temporary(int folder, const std::string& target, std::stri
 
 }  // namespace
 
-PosixPlatform::PosixPlatform(std::optional<std::string> folder) : folder_(std::move(folder)) { set_up_signals(); }
+PosixPlatform::PosixPlatform(std::optional<std::string> folder)
+    : folder_(std::move(folder)), new_file_mode_(default_file_mode()) {
+  set_up_signals();
+}
 
 bool PosixPlatform::user_prefers_german() {
   for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
@@ -169,7 +172,7 @@ CreatedFile PosixPlatform::create(const std::string& file, bool reset_attributes
   // The new file gets the old one's permission bits, so a page shared with a few keeps its readers.
   // Without the reset, a write-protected old file is left alone, as on Windows; with it, the new
   // file is writable by its owner again, as the attribute reset leaves it on Windows.
-  mode_t mode = default_file_mode();
+  mode_t mode = new_file_mode_;
   struct stat old;
   if (fstatat(folder.get(), target.c_str(), &old, 0) == 0) {
     if (!reset_attributes && !(old.st_mode & S_IWUSR)) return {nullptr, os_error(EACCES)};

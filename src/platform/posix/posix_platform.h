@@ -2,6 +2,8 @@
 // kdialog for the folder dialog and the notices.
 #pragma once
 
+#include <sys/types.h>
+
 #include <optional>
 #include <string>
 
@@ -27,6 +29,7 @@ class PosixPlatform final : public Platform {
 
  private:
   std::optional<std::string> folder_;
+  mode_t new_file_mode_;  // what the umask leaves of 0666
 };
 
 }  // namespace tavo

@@ -1,13 +1,23 @@
-// What the POSIX program does with signals: a termination signal removes the temporary file being
-// written before the process ends; a vanished reader of standard output and the file size limit
+// What the POSIX program does with signals: a termination signal removes every temporary file that
+// exists before the process ends; a vanished reader of standard output and the file size limit
 // become errors of the write that meets them instead of ending the process.
+//
+// The termination signals are held back in every thread and taken by a thread of its own with
+// sigwait. That thread is an ordinary one, so it can take the lock that also guards creating,
+// renaming and removing temporary files: no signal falls between creating a file and noting it,
+// whichever thread creates it, and none can be taken by a thread that is in the middle of that.
 #include "platform/posix/posix_signals.h"
 
 #include <fcntl.h>
-#include <limits.h>
+#include <pthread.h>
 #include <unistd.h>
 
-#include <cstring>
+#include <algorithm>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace tavo {
 
@@ -15,58 +25,75 @@ namespace {
 
 constexpr int kTerminationSignals[] = {SIGHUP, SIGINT, SIGTERM};
 
-// Read by the handler, so only plain data; written only while the signals are held.
-int temporary_folder = -1;
-char temporary_name[NAME_MAX + 1];
-volatile sig_atomic_t have_temporary = 0;
-
-sigset_t termination_signals() {
-  sigset_t set;
-  sigemptyset(&set);
-  for (const int signal : kTerminationSignals) sigaddset(&set, signal);
-  return set;
+std::mutex& temporaries_lock() {
+  static std::mutex lock;
+  return lock;
 }
 
-extern "C" void remove_temporary_and_end(int signal) {
-  if (have_temporary) unlinkat(temporary_folder, temporary_name, 0);
-  // SA_RESETHAND has put back the default action, so the signal raised again ends the process as if
-  // there had been no handler (the parent sees the signal); it arrives as the handler returns.
+// The temporary files that exist: folder descriptor and name.
+std::vector<std::pair<int, std::string>>& temporaries() {
+  static std::vector<std::pair<int, std::string>> files;
+  return files;
+}
+
+void forget(int folder, const char* name) {
+  std::erase_if(temporaries(), [&](const auto& file) { return file.first == folder && file.second == name; });
+}
+
+[[noreturn]] void take_termination_signals(sigset_t taken) {
+  int signal = 0;
+  while (sigwait(&taken, &signal) != 0) {
+  }
+  // The lock stays taken until the process ends, so no new temporary file appears meanwhile.
+  temporaries_lock().lock();
+  for (const auto& [folder, name] : temporaries()) unlinkat(folder, name.c_str(), 0);
+  // The default action, let through to this thread alone, ends the process as if there had been no
+  // handler: the parent sees the signal.
+  ::signal(signal, SIG_DFL);
+  sigset_t just_this;
+  sigemptyset(&just_this);
+  sigaddset(&just_this, signal);
   raise(signal);
+  pthread_sigmask(SIG_UNBLOCK, &just_this, nullptr);
+  _exit(128 + signal);  // only for the compiler: the signal has ended the process
 }
 
 }  // namespace
 
 void set_up_signals() {
-  struct sigaction action {};
-  action.sa_handler = remove_temporary_and_end;
-  action.sa_mask = termination_signals();
-  action.sa_flags = SA_RESETHAND;
+  sigset_t taken;
+  sigemptyset(&taken);
   for (const int signal : kTerminationSignals) {
     // A signal ignored by whoever started the program (nohup) stays ignored.
     struct sigaction previous;
-    if (sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler != SIG_IGN)
-      sigaction(signal, &action, nullptr);
+    if (sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler != SIG_IGN) sigaddset(&taken, signal);
   }
+  pthread_sigmask(SIG_BLOCK, &taken, nullptr);
+  std::thread(take_termination_signals, taken).detach();
   // Without these, a closed pipe on standard output or a file beyond `ulimit -f` would end the
   // process at once and silently, with the temporary file left behind.
   signal(SIGPIPE, SIG_IGN);
   signal(SIGXFSZ, SIG_IGN);
 }
 
-TerminationSignalsHeld::TerminationSignalsHeld() {
-  const sigset_t set = termination_signals();
-  sigprocmask(SIG_BLOCK, &set, &previous_);
+int create_temporary_file(int folder, const char* name) {
+  const std::lock_guard lock(temporaries_lock());
+  const int file = openat(folder, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (file >= 0) temporaries().emplace_back(folder, name);
+  return file;
 }
 
-TerminationSignalsHeld::~TerminationSignalsHeld() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
-
-void note_temporary_file(int folder, const char* name) {
-  temporary_folder = folder;
-  std::strncpy(temporary_name, name, NAME_MAX);
-  temporary_name[NAME_MAX] = '\0';
-  have_temporary = 1;
+int rename_temporary_file(int folder, const char* name, const char* target) {
+  const std::lock_guard lock(temporaries_lock());
+  if (renameat(folder, name, folder, target) != 0) return -1;
+  forget(folder, name);
+  return 0;
 }
 
-void forget_temporary_file() { have_temporary = 0; }
+void remove_temporary_file(int folder, const char* name) {
+  const std::lock_guard lock(temporaries_lock());
+  unlinkat(folder, name, 0);
+  forget(folder, name);
+}
 
 }  // namespace tavo

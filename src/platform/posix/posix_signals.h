@@ -1,5 +1,5 @@
-// What the POSIX program does with signals: a termination signal removes the temporary file being
-// written before the process ends; a vanished reader of standard output and the file size limit
+// What the POSIX program does with signals: a termination signal removes every temporary file that
+// exists before the process ends; a vanished reader of standard output and the file size limit
 // become errors of the write that meets them instead of ending the process.
 #pragma once
 
@@ -7,25 +7,20 @@
 
 namespace tavo {
 
-// Installs the handlers of SIGHUP, SIGINT and SIGTERM and ignores SIGPIPE and SIGXFSZ; once, at start.
+// Once, at start, before any other thread: holds SIGHUP, SIGINT and SIGTERM back in every thread
+// (threads started later inherit that) and starts the one thread that takes them; ignores SIGPIPE
+// and SIGXFSZ. A termination signal that whoever started the program ignores stays ignored.
 void set_up_signals();
 
-// Holds the termination signals back while it lives, so that none falls between creating a
-// temporary file and noting it, or between renaming it and forgetting it.
-class TerminationSignalsHeld {
- public:
-  TerminationSignalsHeld();
-  ~TerminationSignalsHeld();
-  TerminationSignalsHeld(const TerminationSignalsHeld&) = delete;
-  TerminationSignalsHeld& operator=(const TerminationSignalsHeld&) = delete;
-
- private:
-  sigset_t previous_;
-};
-
-// Notes the one temporary file that a termination signal removes: name, relative to the open
-// folder. Call with the signals held; forget_temporary_file() when it is renamed or removed.
-void note_temporary_file(int folder, const char* name);
-void forget_temporary_file();
+// Temporary files go through these three calls, which the thread taking termination signals excludes:
+// so when a signal comes, every temporary file that exists is a noted one, and it is removed before
+// the process ends by the signal. Names are relative to the open folder.
+//
+// Creates the file exclusively with mode 0600 and notes it; the descriptor, or -1 with errno set.
+int create_temporary_file(int folder, const char* name);
+// Renames the noted file over the target and forgets it; 0, or -1 with errno set.
+int rename_temporary_file(int folder, const char* name, const char* target);
+// Removes the noted file and forgets it.
+void remove_temporary_file(int folder, const char* name);
 
 }  // namespace tavo

@@ -1,17 +1,22 @@
 // The POSIX side of the thumbnail run: file times, a steady clock, the terminal.
 #include "platform/posix/posix_thumbnail_host.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 
+#include "platform/posix/posix_folders.h"
+
 namespace tavo {
 
 std::optional<int64_t> PosixThumbnailHost::modified_time(const std::string& path) {
+  // Through a descriptor, so that a path of any length works.
+  const FileDescriptor file = open_file(path, O_PATH | O_CLOEXEC);
   struct stat info;
-  if (stat(path.c_str(), &info) != 0) return std::nullopt;
+  if (!file || fstat(file.get(), &info) != 0) return std::nullopt;
   return int64_t{info.st_mtim.tv_sec} * 1'000'000'000 + info.st_mtim.tv_nsec;
 }
 

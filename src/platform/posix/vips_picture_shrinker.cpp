@@ -3,16 +3,20 @@
 // libvips pulls in about a hundred shared libraries, which would cost every run of the program
 // some 50 ms of loading, and its start another 100 ms; as a module it is loaded only when a
 // picture needs a thumbnail.
+#include <fcntl.h>
 #include <glib.h>
 #include <webp/mux.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <mutex>
 #include <thread>
 #include <vector>
 #include <vips/vips8>
 
+#include "platform/posix/posix_folders.h"
 #include "platform/posix/shrinker_module.h"
 #include "platform/thumbnail_platform.h"
 
@@ -48,11 +52,15 @@ std::string without_webp_metadata(std::string webp) {
 }
 
 ShrinkResult shrink_one(const ShrinkJob& job) {
+  // The picture is read through a descriptor of our own, so that a path of any length works. Not
+  // blocking: a named pipe that is called picture.jpg must not stop the run.
+  const FileDescriptor picture = open_file(job.picture, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (!picture) return {{}, std::strerror(errno)};
   try {
     // Shrinks while decoding where the format allows it (JPEG, WebP), turns the picture upright
     // by its EXIF orientation and converts an embedded colour profile to sRGB.
-    VImage image = VImage::thumbnail(
-        job.picture.c_str(), kThumbnailMaxWidth,
+    VImage image = VImage::thumbnail_source(
+        vips::VSource::new_from_descriptor(picture.get()), kThumbnailMaxWidth,
         VImage::option()->set("height", kThumbnailHeight)->set("size", VIPS_SIZE_DOWN)->set("export_profile", "srgb"));
     if (image.interpretation() != VIPS_INTERPRETATION_sRGB) image = image.colourspace(VIPS_INTERPRETATION_sRGB);
     switch (job.format) {

@@ -69,11 +69,14 @@ void copy_access_list(const std::wstring& from, const std::wstring& to) {
 // Writes to a temporary file beside the target and moves it over the target on commit.
 class Win32OutputFile final : public OutputFile {
  public:
-  Win32OutputFile(HANDLE file, std::wstring temporary, std::wstring target, bool reset_attributes)
+  // marked_for_deletion: whether the file is marked to go with its last handle (see delete_on_close).
+  Win32OutputFile(HANDLE file, std::wstring temporary, std::wstring target, bool reset_attributes,
+                  bool marked_for_deletion)
       : file_(file),
         temporary_(std::move(temporary)),
         target_(std::move(target)),
-        reset_attributes_(reset_attributes) {}
+        reset_attributes_(reset_attributes),
+        marked_for_deletion_(marked_for_deletion) {}
   ~Win32OutputFile() override {
     file_.reset();
     if (!committed_) DeleteFileW(temporary_.c_str());
@@ -91,10 +94,10 @@ class Win32OutputFile final : public OutputFile {
 
   // The data reaches the disk before the move makes it the target, so that after a power cut the
   // folder holds the old file or the new one, whole. NTFS logs the move itself.
-  Status commit() override {
-    if (!FlushFileBuffers(file_.get())) return system_error(GetLastError());
-    if (!delete_on_close(file_.get(), false)) return system_error(GetLastError());
-    if (!file_.reset()) return system_error(GetLastError());
+  CommitStatus commit() override {
+    if (!FlushFileBuffers(file_.get())) return {system_error(GetLastError())};
+    if (marked_for_deletion_ && !delete_on_close(file_.get(), false)) return {system_error(GetLastError())};
+    if (!file_.reset()) return {system_error(GetLastError())};
     // Through a handle of its own: the right to change the list is not asked for when the file is
     // created, so that where it is not granted the page is still written.
     copy_access_list(target_, temporary_);
@@ -105,7 +108,7 @@ class Win32OutputFile final : public OutputFile {
     if (!MoveFileExW(temporary_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING)) {
       const DWORD error = GetLastError();
       if (old_attributes != INVALID_FILE_ATTRIBUTES) SetFileAttributesW(target_.c_str(), old_attributes);
-      return system_error(error);
+      return {system_error(error)};
     }
     committed_ = true;
     return {};
@@ -115,6 +118,7 @@ class Win32OutputFile final : public OutputFile {
   FileHandle file_;
   std::wstring temporary_, target_;
   bool reset_attributes_;
+  bool marked_for_deletion_;
   bool committed_ = false;
 };
 
@@ -175,9 +179,11 @@ CreatedFile Win32Platform::create(const std::string& file, bool reset_attributes
         CreateFileW(temporary.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle != INVALID_HANDLE_VALUE) {
       // Where the file system cannot mark it, the file is still removed when the run fails, though
-      // not when the process is killed.
-      delete_on_close(handle, true);
-      return {std::make_unique<Win32OutputFile>(handle, std::move(temporary), std::move(target), reset_attributes), {}};
+      // not when the process is killed; commit() then has no mark to take back.
+      const bool marked = delete_on_close(handle, true);
+      return {std::make_unique<Win32OutputFile>(handle, std::move(temporary), std::move(target), reset_attributes,
+                                                marked),
+              {}};
     }
     const DWORD error = GetLastError();
     if (error != ERROR_FILE_EXISTS || attempt == 99) return {nullptr, system_error(error)};
