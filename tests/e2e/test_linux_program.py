@@ -265,6 +265,19 @@ class LinuxProgram(unittest.TestCase):
         self.assertRegex(page_calls[1], rf"^renameat2?\(\d+<{folder}>, \"\.!pictures\.html\.\w+\", \d+<{folder}>, \"!pictures\.html\"")
         self.assertRegex(page_calls[2], rf"^fsync\(\d+<{folder}>\) += 0")
 
+    def test_folder_that_cannot_be_flushed_is_told_with_the_page_in_place(self):
+        touch(self.dir, "a.jpg")
+        write(self.dir, PAGE, "old page")
+        result = run(self.dir, env=with_fault(FOLDER_FSYNC_FAILS=1))
+        # Written, so not exit code 2; but not safe from a power cut yet, so not 0 either.
+        self.assertEqual(result.returncode, 3, result.stderr)
+        self.assertIn(f"{self.dir}/\u00ab!pictures.html\u00bb has been written, but the folder could not be flushed "
+                      "to the disk:\n\nInput/output error\n\nUntil the system writes the folder out, a power cut may "
+                      "bring back the old page.\n".encode(), result.stderr)
+        self.assertEqual(result.stdout, b"")
+        self.assertIn(b"<figure>", read(self.dir, PAGE))
+        self.assert_only_files(self.dir, ["a.jpg", PAGE, SCRIPT])
+
     def test_replaced_files_keep_their_permission_bits(self):
         touch(self.dir, "a.jpg")
         # A write-protected page is replaced and becomes writable by its owner again, as on Windows.

@@ -36,6 +36,14 @@ TEST(Notices, TextsInBothLanguages) {
        banner + "D:\\\xC2\xAB!pictures.html\xC2\xBB could not be written:\n\nAccess denied."},
       {write_error_text(true, "D:\\", "Zugriff verweigert"),
        banner + "D:\\\xC2\xAB!pictures.html\xC2\xBB konnte nicht geschrieben werden:\n\nZugriff verweigert"},
+      {not_flushed_text(false, "/srv/Fotos/", "Input/output error"),
+       banner + "/srv/Fotos/\xC2\xAB!pictures.html\xC2\xBB has been written, but the folder could not be flushed to "
+                "the disk:\n\nInput/output error\n\nUntil the system writes the folder out, a power cut may bring "
+                "back the old page."},
+      {not_flushed_text(true, "/srv/Fotos/", "Eingabe-/Ausgabefehler"),
+       banner + "/srv/Fotos/\xC2\xAB!pictures.html\xC2\xBB wurde geschrieben, aber der Ordner konnte nicht auf den "
+                "Datentr\xC3\xA4ger geschrieben werden:\n\nEingabe-/Ausgabefehler\n\nBis das System den Ordner "
+                "schreibt, kann ein Stromausfall die alte Seite zur\xC3\xBC" "ckbringen."},
       {read_error_text(false, "/srv/Fotos/", "Input/output error"),
        banner + "The folder /srv/Fotos/ could not be read:\n\nInput/output error"},
       {read_error_text(true, "/srv/Fotos/", "Eingabe-/Ausgabefehler"),

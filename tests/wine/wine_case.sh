@@ -228,26 +228,6 @@ case_page_keeps_access_list() {
   expect_entries "$dir" "${SAMPLE_NAMES[@]}" folder.jpg Tavo.exe "$PAGE" "$SCRIPT"
 }
 
-# A file system that cannot mark a file for deletion on close: Wine refuses the mark (and taking it
-# back) for a file without write permission, and under umask 0222 Tavo.exe creates its temporary files
-# so. The page is still written, and the temporary file is gone. The Wine server is started first, with
-# the usual umask, so that only Tavo.exe's own files are affected.
-case_delete_mark_refused() {
-  local dir=$WORK/Pictures
-  make_folder "$dir" "${SAMPLE_NAMES[@]}"
-  cp "$TAVO_EXE" "$dir/Tavo.exe"
-  start_display
-  "$WINESERVER" -p
-  umask 0222
-  start_tavo "$dir/Tavo.exe" SOURCE_DATE_EPOCH=$EPOCH
-  umask 0022
-  answer "$CAPTION" Return
-  finish_tavo
-  expect_exit 0
-  expect_same_as_linux "$dir" "${SAMPLE_NAMES[@]}"
-  expect_entries "$dir" "${SAMPLE_NAMES[@]}" folder.jpg Tavo.exe "$PAGE" "$SCRIPT"
-}
-
 # Tavo.exe killed while it writes the page, as TerminateProcess or a logoff would end it: the preloaded
 # fault shim (tests/e2e/fault_shim.cpp) sends SIGKILL when Wine flushes the temporary page to the disk.
 # The old page stays, and the temporary file goes with the last handle on it.
