@@ -6,7 +6,6 @@
 #include "folders/dialog_title.h"
 #include "notify/notices.h"
 #include "page/gallery_page.h"
-#include "page/stamps.h"
 #include "text/line_writer.h"
 #include "thumbs/thumbnail_script.h"
 
@@ -70,11 +69,7 @@ int run(Platform& platform, const BeforePage& before_page) {
   const std::string& folder = pictures.folder();
 
   const Status page = write_file(platform, file_in(folder, kGalleryPageName), true, [&](LineWriter& out) {
-    // SOURCE_DATE_EPOCH, when set, fixes the stamps for reproducible pages.
-    write_gallery_page(out, pictures, german, [&] {
-      if (const auto fixed = reproducible_time()) return *fixed;
-      return platform.now();
-    });
+    write_gallery_page(out, pictures, german, [&] { return platform.now(); });
   });
   if (!page.ok()) {
     platform.notify(Notice::error, write_error_text(german, folder, page.error));

@@ -9,13 +9,9 @@
 #include <vector>
 
 #include "text/byte_sink.h"
+#include "values/local_time.h"
 
 namespace tavo {
-
-// A wall-clock reading, already in the zone the stamps are shown in.
-struct LocalTime {
-  int year = 0, month = 0, day = 0, hour = 0, minute = 0;
-};
 
 // One entry of a folder listing. On Windows the name is UTF-8 made from the UTF-16 name
 // (unpaired surrogates dropped); on POSIX it is the raw bytes, which need not be UTF-8.
@@ -86,6 +82,9 @@ class Platform {
   virtual bool user_prefers_german() = 0;
   // Folders to try, in order, before asking the user; the first is kept if the user cancels.
   virtual std::vector<std::string> start_folders() = 0;
+  // The time the page is stamped with: the UTC time that SOURCE_DATE_EPOCH names when it is set to
+  // a number that source_date_epoch_time takes (a value set but not taken is said on standard error
+  // and ignored), otherwise the local wall clock.
   virtual LocalTime now() = 0;
   // Where the system records the user's shell folders, for the picture-folder lookup; null where it
   // records none.

@@ -105,7 +105,13 @@ FileDescriptor create_temporary(int folder, const std::string& target, std::stri
 
 }  // namespace
 
-PosixPlatform::PosixPlatform(std::optional<std::string> folder) : folder_(std::move(folder)) { set_up_signals(); }
+PosixPlatform::PosixPlatform(std::optional<std::string> folder) : folder_(std::move(folder)) {
+  set_up_signals();
+  if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch && *epoch) {
+    fixed_time_ = source_date_epoch_time(epoch);
+    if (!fixed_time_) std::fprintf(stderr, "tavo: %.*s\n", int(kSourceDateEpochIgnored.size()), kSourceDateEpochIgnored.data());
+  }
+}
 
 bool PosixPlatform::user_prefers_german() {
   for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
@@ -130,6 +136,7 @@ std::vector<std::string> PosixPlatform::start_folders() {
 }
 
 LocalTime PosixPlatform::now() {
+  if (fixed_time_) return *fixed_time_;
   const std::time_t seconds = std::time(nullptr);
   std::tm local{};
   localtime_r(&seconds, &local);

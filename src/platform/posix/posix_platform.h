@@ -12,6 +12,7 @@ namespace tavo {
 class PosixPlatform final : public Platform {
  public:
   // folder: the folder named on the command line, if any. Sets up the process's signals.
+  // Reads SOURCE_DATE_EPOCH.
   explicit PosixPlatform(std::optional<std::string> folder);
 
   bool user_prefers_german() override;
@@ -27,6 +28,7 @@ class PosixPlatform final : public Platform {
 
  private:
   std::optional<std::string> folder_;
+  std::optional<LocalTime> fixed_time_;  // from SOURCE_DATE_EPOCH
 };
 
 }  // namespace tavo

@@ -7,6 +7,8 @@ namespace tavo {
 
 class Win32Platform final : public Platform {
  public:
+  // Reads SOURCE_DATE_EPOCH.
+  Win32Platform();
   bool user_prefers_german() override;
   std::vector<std::string> start_folders() override;
   LocalTime now() override;
@@ -17,6 +19,9 @@ class Win32Platform final : public Platform {
   Status list(const std::string& folder, const std::function<void(const DirEntry&)>& visit) override;
   CreatedFile create(const std::string& file, bool reset_attributes) override;
   void notify(Notice kind, std::string_view text) override;  // win32_notices.cpp
+
+ private:
+  std::optional<LocalTime> fixed_time_;  // from SOURCE_DATE_EPOCH
 };
 
 }  // namespace tavo
