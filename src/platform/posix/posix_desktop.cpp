@@ -116,10 +116,7 @@ std::vector<std::string> notice_arguments(const Dialogs& dialogs, Notice kind, s
 
 }  // namespace
 
-FolderDialog PosixPlatform::folder_dialog() {
-  if (folder_) return FolderDialog::folder_was_named;
-  return find_dialogs() ? FolderDialog::available : FolderDialog::unavailable;
-}
+bool PosixPlatform::has_folder_dialog() { return find_dialogs().has_value(); }
 
 std::optional<std::string> PosixPlatform::choose_folder(std::string_view start, std::string_view title) {
   const auto dialogs = find_dialogs();

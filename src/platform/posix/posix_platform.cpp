@@ -105,7 +105,7 @@ FileDescriptor create_temporary(int folder, const std::string& target, std::stri
 
 }  // namespace
 
-PosixPlatform::PosixPlatform(std::optional<std::string> folder) : folder_(std::move(folder)) {
+PosixPlatform::PosixPlatform() {
   set_up_signals();
   if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch && *epoch) {
     fixed_time_ = source_date_epoch_time(epoch);
@@ -125,7 +125,6 @@ bool PosixPlatform::user_prefers_german() {
 }
 
 std::vector<std::string> PosixPlatform::start_folders() {
-  if (folder_) return {absolute_folder(*folder_)};
   std::vector<std::string> folders;
   if (char* cwd = getcwd(nullptr, 0)) {
     folders.push_back(with_trailing_separator(cwd, '/'));

@@ -13,7 +13,7 @@ class Win32Platform final : public Platform {
   std::vector<std::string> start_folders() override;
   LocalTime now() override;
   UserDirsReader* user_dirs() override { return nullptr; }
-  FolderDialog folder_dialog() override { return FolderDialog::available; }
+  bool has_folder_dialog() override { return true; }
   ShellFolderReader* shell_folders() override;  // win32_folder_dialog.cpp
   std::optional<std::string> choose_folder(std::string_view start, std::string_view title) override;  // ditto
   Status list(const std::string& folder, const std::function<void(const DirEntry&)>& visit) override;
