@@ -5,7 +5,7 @@
 #include "app/thumbnail_run.h"
 #include "app/write_file.h"
 #include "discovery/picture_listing.h"
-#include "folders/dialog_start.h"
+#include "folders/folder_dialog_start.h"
 #include "folders/dialog_title.h"
 #include "notify/notices.h"
 #include "page/gallery_page.h"
@@ -47,7 +47,7 @@ TargetSearch search_target(Platform& platform, const RunRequest& request, bool g
     if (TargetSearch found = read(folder); found.outcome != Outcome::no_pictures) return found;
   }
   if (!platform.has_folder_dialog()) return {Outcome::no_pictures_and_no_dialog, {}};
-  if (const auto chosen = platform.choose_folder(dialog_start(platform), kFolderDialogTitle.pick(german)))
+  if (const auto chosen = platform.choose_folder(folder_dialog_start(platform), kFolderDialogTitle.pick(german)))
     return read(*chosen);
   if (starts.empty()) return {Outcome::no_pictures, {}};
   return read(starts.front());
