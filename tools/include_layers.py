@@ -4,10 +4,10 @@
 Usage: tools/include_layers.py [SRC_DIR]   (default: src/ of this checkout)
 
 Layers from the bottom: values/ (plain values: a status, a time), text/ (tools for text and output),
-the seam platform/platform.h, the subsystems, page/ (which shows what discovery/ found), app/ with
-the run, and main/ with the two programs. The back ends platform/posix/ and platform/win32/ sit
-beside the subsystems and may include only the seam and what lies below it. A folder may include
-itself; anything else must point down."""
+the seam platform/platform.h beside session/ (the POSIX back end's decisions over plain values), the
+subsystems, page/ (which shows what discovery/ found), app/ with the run, and main/ with the two
+programs. The back ends platform/posix/ and platform/win32/ sit beside the subsystems and may include
+only the seam and what lies below it. A folder may include itself; anything else must point down."""
 import pathlib
 import re
 import sys
@@ -16,7 +16,7 @@ from collections import Counter
 LAYERS = {
     "values": 0,
     "text": 1,
-    "platform": 2,
+    "platform": 2, "session": 2,
     "discovery": 3, "folders": 3, "notify": 3, "thumbs": 3, "platform/posix": 3, "platform/win32": 3,
     "page": 4,
     "app": 5,

@@ -15,6 +15,7 @@
 
 #include "platform/posix/posix_folders.h"
 #include "platform/posix/posix_signals.h"
+#include "session/locale_language.h"
 #include "text/paths.h"
 
 namespace tavo {
@@ -114,14 +115,11 @@ PosixPlatform::PosixPlatform() {
 }
 
 bool PosixPlatform::user_prefers_german() {
-  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+  const auto variable = [](const char* name) -> std::string_view {
     const char* value = std::getenv(name);
-    if (!value || !*value) continue;
-    const std::string_view locale(value);
-    return locale.substr(0, 2) == "de" &&
-           (locale.size() == 2 || locale[2] == '_' || locale[2] == '.' || locale[2] == '@');
-  }
-  return false;
+    return value ? value : "";
+  };
+  return locale_is_german(variable("LC_ALL"), variable("LC_MESSAGES"), variable("LANG"));
 }
 
 std::vector<std::string> PosixPlatform::start_folders() {
