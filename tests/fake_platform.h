@@ -29,6 +29,7 @@ class FakePlatform : public Platform {
   ShellFolderReader* shell_folder_reader = nullptr;
   UserDirsReader* user_dirs_reader = nullptr;
   bool has_dialog = true;
+  bool terminal = false;             // whether notices go to a terminal
   std::set<std::string> unwritable;  // files whose writing fails
   std::set<std::string> read_only;   // files that only an attribute reset lets us replace
 
@@ -76,6 +77,7 @@ class FakePlatform : public Platform {
     return {std::make_unique<File>(*this, file), {}};
   }
   void notify(Notice kind, std::string_view text) override { notices.push_back({kind, std::string(text)}); }
+  bool notice_on_terminal(Notice) override { return terminal; }
 
  protected:
   // Called as each listing, creation, write and commit begins; an error makes that operation fail.

@@ -5,11 +5,12 @@
 #include "app/thumbnail_run.h"
 #include "app/write_file.h"
 #include "discovery/picture_listing.h"
-#include "folders/folder_dialog_start.h"
 #include "folders/dialog_title.h"
+#include "folders/folder_dialog_start.h"
 #include "notify/notices.h"
 #include "page/gallery_page.h"
 #include "text/line_writer.h"
+#include "text/terminal_text.h"
 #include "thumbs/thumbnail_script.h"
 #include "thumbs/thumbnail_texts.h"
 
@@ -70,6 +71,12 @@ std::function<Status(ByteSink&)> as_lines(WriteLines write_lines) {
   };
 }
 
+// The folder's name as a notice of this kind shows it: escaped where it goes to a terminal, so that
+// a name with control characters cannot act on the terminal; as it is everywhere else.
+std::string shown_folder(Platform& platform, Notice kind, std::string_view folder) {
+  return platform.notice_on_terminal(kind) ? terminal_text(folder) : std::string(folder);
+}
+
 }  // namespace
 
 int run(Platform& platform, const RunRequest& request) {
@@ -78,7 +85,8 @@ int run(Platform& platform, const RunRequest& request) {
   const TargetSearch target = search_target(platform, request, german, pictures);
   switch (target.outcome) {
     case TargetSearch::Outcome::unreadable:
-      platform.notify(Notice::error, read_error_text(german, pictures.folder(), target.reason));
+      platform.notify(Notice::error,
+                      read_error_text(german, shown_folder(platform, Notice::error, pictures.folder()), target.reason));
       return kFailed;
     case TargetSearch::Outcome::no_pictures:
     case TargetSearch::Outcome::no_pictures_and_no_dialog:
@@ -97,11 +105,11 @@ int run(Platform& platform, const RunRequest& request) {
     request.thumbnails->host.show_summary(summary_line(german, thumbnails));
   }
 
-  const CommitStatus page = write_file(platform, file_in(folder, kGalleryPageName), true, as_lines([&](LineWriter& out) {
-                                   write_gallery_page(out, pictures, german, [&] { return platform.now(); });
-                                 }));
+  const CommitStatus page = write_file(
+      platform, file_in(folder, kGalleryPageName), true,
+      as_lines([&](LineWriter& out) { write_gallery_page(out, pictures, german, [&] { return platform.now(); }); }));
   if (!page.ok() && !page.in_place) {
-    platform.notify(Notice::error, write_error_text(german, folder, page.error));
+    platform.notify(Notice::error, write_error_text(german, shown_folder(platform, Notice::error, folder), page.error));
     return kFailed;
   }
   // The page is complete and usable without the script, so a failure here is not reported.
@@ -110,10 +118,10 @@ int run(Platform& platform, const RunRequest& request) {
   // A page in place whose folder could not be flushed is there to use, but it is not yet safe from a
   // power cut, which the user is told instead of the usual notice.
   if (!page.ok()) {
-    platform.notify(Notice::error, not_flushed_text(german, folder, page.error));
+    platform.notify(Notice::error, not_flushed_text(german, shown_folder(platform, Notice::error, folder), page.error));
     return kNotFlushed;
   }
-  platform.notify(Notice::completion, completion_text(german, folder));
+  platform.notify(Notice::completion, completion_text(german, shown_folder(platform, Notice::completion, folder)));
   return kDone;
 }
 

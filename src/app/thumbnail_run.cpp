@@ -5,6 +5,7 @@
 
 #include "app/write_file.h"
 #include "discovery/thumbnail_names.h"
+#include "text/terminal_text.h"
 
 namespace tavo {
 
@@ -54,14 +55,19 @@ ThumbnailCounts make_thumbnails(const PictureListing& pictures, bool german, Pla
       // No attribute reset: a thumbnail the user protected from writing stays as it is. A thumbnail
       // in place counts as made even when its folder could not be flushed: should a power cut take
       // it back, the next run finds it older than its picture and makes it again.
-      CommitStatus status = result.error.empty()
-                                ? write_file(platform, folder + target.thumbnail_name, false,
-                                             [&](ByteSink& file) { return file.write(result.bytes); })
-                                : CommitStatus{{result.error}};
+      CommitStatus status = result.error.empty() ? write_file(platform, folder + target.thumbnail_name, false,
+                                                              [&](ByteSink& file) { return file.write(result.bytes); })
+                                                 : CommitStatus{{result.error}};
       if (status.in_place) status.error.clear();
       ++done;
       ++(status.ok() ? counts.made : counts.failed);
-      const std::string failure = status.ok() ? std::string() : failure_line(german, target.picture_name, status.error);
+      // A terminal gets the name and the reason's first line (the only one shown, and where a
+      // library may repeat the name) escaped, so that control characters cannot act on it.
+      const std::string_view reason = std::string_view(status.error).substr(0, status.error.find('\n'));
+      const std::string failure = status.ok() ? std::string()
+                                  : terminal
+                                      ? failure_line(german, terminal_text(target.picture_name), terminal_text(reason))
+                                      : failure_line(german, target.picture_name, reason);
       if (terminal) {
         if (!failure.empty()) host.show_progress(std::string(kClearLine) + failure);
         host.show_progress(progress_bar(done, jobs.size(), host.seconds() - start));

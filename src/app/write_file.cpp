@@ -4,7 +4,7 @@
 namespace tavo {
 
 CommitStatus write_file(Platform& platform, const std::string& path, bool reset_attributes,
-                  const std::function<Status(ByteSink& file)>& fill) {
+                        const std::function<Status(ByteSink& file)>& fill) {
   CreatedFile created = platform.create(path, reset_attributes);
   if (!created.file) return {created.status};
   if (Status filled = fill(*created.file); !filled.ok()) return {filled};

@@ -12,6 +12,6 @@ namespace tavo {
 // commits it. The first failure of the three comes back; a file that is not committed (in_place
 // false) leaves the old one as it was.
 CommitStatus write_file(Platform& platform, const std::string& path, bool reset_attributes,
-                  const std::function<Status(ByteSink& file)>& fill);
+                        const std::function<Status(ByteSink& file)>& fill);
 
 }  // namespace tavo

@@ -108,6 +108,9 @@ class Platform {
   virtual CreatedFile create(const std::string& file, bool reset_attributes) = 0;
   // Shows a notice and returns when the user dismissed it (or it closed itself).
   virtual void notify(Notice kind, std::string_view text) = 0;
+  // Whether notify writes a notice of this kind to a terminal, which control characters in its
+  // names could act on.
+  virtual bool notice_on_terminal(Notice kind) = 0;
 };
 
 }  // namespace tavo

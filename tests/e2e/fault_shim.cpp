@@ -17,9 +17,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdarg>
-
 #include <cerrno>
+#include <cstdarg>
 #include <cstdlib>
 #include <string>
 
@@ -85,6 +84,7 @@ extern "C" int openat(int folder, const char* name, int flags, ...) {
     va_end(arguments);
   }
   const int result = real(folder, name, flags, mode);
-  if (slow_ms > 0 && result >= 0 && (flags & O_CREAT) && name[0] == '.') usleep(static_cast<useconds_t>(slow_ms) * 1000);
+  if (slow_ms > 0 && result >= 0 && (flags & O_CREAT) && name[0] == '.')
+    usleep(static_cast<useconds_t>(slow_ms) * 1000);
   return result;
 }

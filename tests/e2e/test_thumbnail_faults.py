@@ -1,6 +1,8 @@
-"""`tavo --thumbnails` under faults: signals in the middle of a run, deep folders, the longest names."""
+"""`tavo --thumbnails` under faults: signals in the middle of a run, deep folders, the longest names,
+names that could act on a terminal."""
 import os
 import random
+import shlex
 import shutil
 import signal
 import subprocess
@@ -94,6 +96,25 @@ class ThumbnailFaults(unittest.TestCase):
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertIn(b"Thumbnails: 1 made, 0 up to date, 0 failed.\n", result.stdout)
         self.assertEqual(sorted(os.listdir(self.dir)), sorted([stem + ".jpg", stem + "_t.jpg", PAGE, SCRIPT]))
+
+    def test_names_reach_a_terminal_escaped_and_a_pipe_unchanged(self):
+        if not shutil.which("script"):
+            self.skipTest("skipped: script is missing (Debian package bsdutils)")
+        folder = os.path.join(self.dir, "\x1b]0;owned\a")  # would retitle the terminal's window
+        os.mkdir(folder)
+        with open(os.path.join(folder, "\x1b[2J.jpg"), "wb") as f:  # would clear the screen
+            f.write(b"not a picture")
+        # script runs the program on a pseudo-terminal and copies what the program wrote there.
+        command = shlex.join([os.environ["TAVO_BIN"], "--thumbnails", folder])
+        shown = run("-qfec", command, "/dev/null", program="script").stdout
+        self.assertIn(b"tavo: cannot make a thumbnail of \\e[2J.jpg: ", shown)
+        self.assertIn(b"/\\e]0;owned\\a/\xc2\xab!pictures.html\xc2\xbb has been generated.", shown)
+        self.assertNotIn(b"\x1b]0;", shown)
+        self.assertNotIn(b"\x1b[2J", shown)
+        # Into a file or pipe the names go as they are.
+        piped = run("--thumbnails", folder)
+        self.assertIn(b"tavo: cannot make a thumbnail of \x1b[2J.jpg: ", piped.stderr)
+        self.assertIn(b"/\x1b]0;owned\a/\xc2\xab!pictures.html\xc2\xbb has been generated.", piped.stdout)
 
 
 if __name__ == "__main__":

@@ -43,7 +43,8 @@ TEST(Notices, TextsInBothLanguages) {
       {not_flushed_text(true, "/srv/Fotos/", "Eingabe-/Ausgabefehler"),
        banner + "/srv/Fotos/\xC2\xAB!pictures.html\xC2\xBB wurde geschrieben, aber der Ordner konnte nicht auf den "
                 "Datentr\xC3\xA4ger geschrieben werden:\n\nEingabe-/Ausgabefehler\n\nBis das System den Ordner "
-                "schreibt, kann ein Stromausfall die alte Seite zur\xC3\xBC" "ckbringen."},
+                "schreibt, kann ein Stromausfall die alte Seite zur\xC3\xBC"
+                "ckbringen."},
       {read_error_text(false, "/srv/Fotos/", "Input/output error"),
        banner + "The folder /srv/Fotos/ could not be read:\n\nInput/output error"},
       {read_error_text(true, "/srv/Fotos/", "Eingabe-/Ausgabefehler"),

@@ -42,6 +42,20 @@ TEST(Run, PicturesBesideTheProgramNeedNoDialogAndTheFolderIsReadOnce) {
   EXPECT_THAT(platform.notices[0].text, HasSubstr("C:\\Tools\\\u00AB!pictures.html\u00BB has been generated."));
 }
 
+TEST(Run, AFolderNameReachesATerminalEscapedAndEverythingElseAsItIs) {
+  for (const bool terminal : {false, true}) {
+    FakePlatform platform;
+    platform.terminal = terminal;
+    platform.starts = {"/home/\x1b]0;owned\a/"};
+    platform.add_file(platform.starts[0], "a.jpg");
+
+    EXPECT_EQ(run(platform), kDone);
+    EXPECT_THAT(platform.notices.at(0).text,
+                HasSubstr(terminal ? "/home/\\e]0;owned\\a/\u00AB" : "/home/\x1b]0;owned\a/\u00AB"));
+    EXPECT_EQ(platform.files.count("/home/\x1b]0;owned\a/!pictures.html"), 1u);
+  }
+}
+
 TEST(Run, AFolderWithoutPicturesAsksForOneInTheUsersLanguage) {
   for (const bool german : {false, true}) {
     FakePlatform platform;

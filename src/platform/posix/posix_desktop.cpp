@@ -130,10 +130,18 @@ std::optional<std::string> PosixPlatform::choose_folder(std::string_view start, 
   return with_trailing_separator(chosen, '/');
 }
 
+namespace {
+
+std::FILE* notice_stream(Notice kind) { return kind == Notice::completion ? stdout : stderr; }
+
+}  // namespace
+
+bool PosixPlatform::notice_on_terminal(Notice kind) { return isatty(fileno(notice_stream(kind))); }
+
 void PosixPlatform::notify(Notice kind, std::string_view text) {
   // The text is always printed: at a terminal that is the answer, and from the desktop it lands in
   // the session's log, also when a box cannot be shown on the display.
-  std::FILE* stream = kind == Notice::completion ? stdout : stderr;
+  std::FILE* stream = notice_stream(kind);
   std::fwrite(text.data(), 1, text.size(), stream);
   std::fputc('\n', stream);
   std::fflush(stream);

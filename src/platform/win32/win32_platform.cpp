@@ -192,9 +192,9 @@ CreatedFile Win32Platform::create(const std::string& file, bool reset_attributes
       // Where the file system cannot mark it, the file is still removed when the run fails, though
       // not when the process is killed; commit() then has no mark to take back.
       const bool marked = delete_on_close(handle, true);
-      return {std::make_unique<Win32OutputFile>(handle, std::move(temporary), std::move(target), reset_attributes,
-                                                marked),
-              {}};
+      return {
+          std::make_unique<Win32OutputFile>(handle, std::move(temporary), std::move(target), reset_attributes, marked),
+          {}};
     }
     const DWORD error = GetLastError();
     if (error != ERROR_FILE_EXISTS || attempt == 99) return {nullptr, system_error(error)};

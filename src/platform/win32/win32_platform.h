@@ -18,7 +18,8 @@ class Win32Platform final : public Platform {
   std::optional<std::string> choose_folder(std::string_view start, std::string_view title) override;  // ditto
   Status list(const std::string& folder, const std::function<void(const DirEntry&)>& visit) override;
   CreatedFile create(const std::string& file, bool reset_attributes) override;
-  void notify(Notice kind, std::string_view text) override;  // win32_notices.cpp
+  void notify(Notice kind, std::string_view text) override;   // win32_notices.cpp
+  bool notice_on_terminal(Notice) override { return false; }  // notices are message boxes
 
  private:
   std::optional<LocalTime> fixed_time_;  // from SOURCE_DATE_EPOCH
