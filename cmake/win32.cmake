@@ -11,6 +11,7 @@ add_executable(Tavo WIN32
   src/main/main_win32.cpp
   src/platform/win32/win32_folder_dialog.cpp
   src/platform/win32/win32_notices.cpp
+  src/platform/win32/win32_output_file.cpp
   src/platform/win32/win32_platform.cpp
   src/platform/win32/win32_support.cpp
   src/platform/win32/win32_text.cpp
