@@ -52,11 +52,9 @@ ThumbnailCounts make_thumbnails(const PictureListing& pictures, bool german, Pla
     tools.shrinker.shrink(jobs, [&](size_t job, ShrinkResult result) {
       const Pending& target = pending[job];
       // No attribute reset: a thumbnail the user protected from writing stays as it is.
-      const Status status =
-          result.error.empty()
-              ? write_file(platform, folder + target.thumbnail_name, false,
-                           [&](ByteSink& file) { return file.write(result.bytes); })
-              : Status{result.error};
+      const Status status = result.error.empty() ? write_file(platform, folder + target.thumbnail_name, false,
+                                                              [&](ByteSink& file) { return file.write(result.bytes); })
+                                                 : Status{result.error};
       ++done;
       ++(status.ok() ? counts.made : counts.failed);
       const std::string failure = status.ok() ? std::string() : failure_line(german, target.picture_name, status.error);
