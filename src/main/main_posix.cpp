@@ -29,7 +29,8 @@ constexpr std::string_view kHelp =
     "  --help        show this help and exit\n"
     "  --version     show the version and exit\n"
     "\n"
-    "Exit codes: 0 page written, 1 no pictures found, 2 folder not read, page not written or bad usage.\n";
+    "Exit codes: 0 page written, 1 no pictures found, 2 folder not read, page not written or bad usage,\n"
+    "3 page written but its folder not flushed to the disk.\n";
 
 int usage_error(std::string_view message) {
   std::fprintf(stderr, "tavo: %.*s\n%.*s\n", int(message.size()), message.data(), int(kUsage.size()), kUsage.data());
