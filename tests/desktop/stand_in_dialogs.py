@@ -1,15 +1,17 @@
 #!/usr/bin/python3
-"""Stands in for zenity and kdialog: appends its arguments, process id and LC_ALL to the JSON-lines
-file $STAND_IN_LOG and answers as the test tells it. A folder dialog prints $STAND_IN_FOLDER and exits 0,
+"""Stands in for zenity and kdialog: appends its arguments, process id, LC_ALL and the signals it was
+started with held back (the SigBlk mask of /proc) to the JSON-lines file $STAND_IN_LOG and answers as the test tells it. A folder dialog prints $STAND_IN_FOLDER and exits 0,
 or exits 1 (cancelled) when that is not set; a notice stays open for $STAND_IN_NOTICE_SECONDS."""
 import json
 import os
 import sys
 import time
 
+with open("/proc/self/status", encoding="ascii") as status:
+    held = next(line.split()[1] for line in status if line.startswith("SigBlk:"))
 with open(os.environ["STAND_IN_LOG"], "a", encoding="utf-8", errors="surrogateescape") as log:
     log.write(json.dumps({"argv": [os.path.basename(sys.argv[0])] + sys.argv[1:], "pid": os.getpid(),
-                          "lc_all": os.environ.get("LC_ALL")}) + "\n")
+                          "lc_all": os.environ.get("LC_ALL"), "signals_held": held}) + "\n")
 
 if "--file-selection" in sys.argv or "--getexistingdirectory" in sys.argv:
     folder = os.environ.get("STAND_IN_FOLDER")

@@ -4,6 +4,7 @@ import json
 import os
 import pty
 import shutil
+import signal
 import subprocess
 import tempfile
 import time
@@ -256,6 +257,16 @@ class Desktop(unittest.TestCase):
             self.run_tavo(self.work, env=env)
             (call,) = self.calls()
             self.assertEqual(call["lc_all"], lc_all, env)
+
+    def test_dialog_programs_take_termination_signals_as_usual(self):
+        # The program holds them back in its own threads for one thread that takes them; a program
+        # it starts must not inherit that, or Ctrl+C would not end the dialog.
+        self.stand_in("zenity")
+        touch(self.work, "a.jpg")
+        self.run_tavo(self.work)
+        (call,) = self.calls()
+        for number in (signal.SIGHUP, signal.SIGINT, signal.SIGTERM):
+            self.assertFalse(int(call["signals_held"], 16) & (1 << (number - 1)), number.name)
 
 
 if __name__ == "__main__":
