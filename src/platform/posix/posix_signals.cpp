@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -25,24 +24,28 @@ namespace {
 
 constexpr int kTerminationSignals[] = {SIGHUP, SIGINT, SIGTERM};
 
+// Both are never destroyed: a signal may come while the process runs its exit handlers.
 std::mutex& temporaries_lock() {
-  static std::mutex lock;
-  return lock;
+  static auto* lock = new std::mutex;
+  return *lock;
 }
 
 // The temporary files that exist: folder descriptor and name.
 std::vector<std::pair<int, std::string>>& temporaries() {
-  static std::vector<std::pair<int, std::string>> files;
-  return files;
+  static auto* files = new std::vector<std::pair<int, std::string>>;
+  return *files;
 }
 
 void forget(int folder, const char* name) {
   std::erase_if(temporaries(), [&](const auto& file) { return file.first == folder && file.second == name; });
 }
 
-[[noreturn]] void take_termination_signals(sigset_t taken) {
+// The termination signals this program takes: those that whoever started it did not ignore.
+sigset_t taken_signals;
+
+[[noreturn]] void* take_termination_signals(void*) {
   int signal = 0;
-  while (sigwait(&taken, &signal) != 0) {
+  while (sigwait(&taken_signals, &signal) != 0) {
   }
   // The lock stays taken until the process ends, so no new temporary file appears meanwhile.
   temporaries_lock().lock();
@@ -61,15 +64,21 @@ void forget(int folder, const char* name) {
 }  // namespace
 
 void set_up_signals() {
-  sigset_t taken;
-  sigemptyset(&taken);
+  sigemptyset(&taken_signals);
   for (const int signal : kTerminationSignals) {
     // A signal ignored by whoever started the program (nohup) stays ignored.
     struct sigaction previous;
-    if (sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler != SIG_IGN) sigaddset(&taken, signal);
+    if (sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler != SIG_IGN) sigaddset(&taken_signals, signal);
   }
-  pthread_sigmask(SIG_BLOCK, &taken, nullptr);
-  std::thread(take_termination_signals, taken).detach();
+  if (!sigisemptyset(&taken_signals)) {
+    pthread_sigmask(SIG_BLOCK, &taken_signals, nullptr);
+    // Without the thread the signals keep their default action: they end the process at once.
+    pthread_t thread;
+    if (pthread_create(&thread, nullptr, take_termination_signals, nullptr) == 0)
+      pthread_detach(thread);
+    else
+      pthread_sigmask(SIG_UNBLOCK, &taken_signals, nullptr);
+  }
   // Without these, a closed pipe on standard output or a file beyond `ulimit -f` would end the
   // process at once and silently, with the temporary file left behind.
   signal(SIGPIPE, SIG_IGN);
