@@ -1,4 +1,6 @@
 // The Linux program: reads its few options, then runs once on the POSIX platform.
+#include <unistd.h>
+
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -10,6 +12,7 @@
 #include "platform/posix/posix_thumbnail_host.h"
 #include "platform/posix/shrinker_module.h"
 #include "text/identity.h"
+#include "text/terminal_text.h"
 
 namespace {
 
@@ -32,8 +35,10 @@ constexpr std::string_view kHelp =
     "Exit codes: 0 page written, 1 no pictures found, 2 folder not read, page not written or bad usage,\n"
     "3 page written but its folder not flushed to the disk.\n";
 
+// The message may quote an argument, which a terminal gets escaped.
 int usage_error(std::string_view message) {
-  std::fprintf(stderr, "tavo: %.*s\n%.*s\n", int(message.size()), message.data(), int(kUsage.size()), kUsage.data());
+  const std::string shown = isatty(STDERR_FILENO) ? tavo::terminal_text(message) : std::string(message);
+  std::fprintf(stderr, "tavo: %.*s\n%.*s\n", int(shown.size()), shown.data(), int(kUsage.size()), kUsage.data());
   return 2;
 }
 
