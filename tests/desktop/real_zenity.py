@@ -52,8 +52,11 @@ class RealZenity(unittest.TestCase):
                 "XDG_DATA_DIRS": os.path.join(self.dir, "share") + ":/usr/share"}
 
     def xdotool(self, *args):
-        return subprocess.run(["xdotool", *args], env={"DISPLAY": self.display}, capture_output=True,
-                              text=True).stdout.split()
+        try:
+            return subprocess.run(["xdotool", *args], env={"DISPLAY": self.display}, capture_output=True,
+                                  text=True, timeout=30).stdout.split()
+        except subprocess.TimeoutExpired:
+            return []
 
     def window(self, pattern, seconds=30):
         deadline = time.monotonic() + seconds
@@ -62,7 +65,10 @@ class RealZenity(unittest.TestCase):
             if found:
                 return found[0]
             time.sleep(0.05)
-        self.fail(f"no window named {pattern!r}")
+        # What the programs that should show it are doing, so that a window that never came can be explained.
+        processes = subprocess.run(["ps", "-eo", "pid,ppid,stat,wchan:24,etime,args"], capture_output=True, text=True)
+        waiting = [line for line in processes.stdout.splitlines() if any(p in line for p in ("tavo", "zenity", "gio", "dbus"))]
+        self.fail(f"no window named {pattern!r} within {seconds} s; processes:\n" + "\n".join(waiting))
 
     def window_name(self, window):
         return subprocess.run(["xdotool", "getwindowname", window], env={"DISPLAY": self.display},
@@ -72,9 +78,22 @@ class RealZenity(unittest.TestCase):
         subprocess.run(["import", "-window", window, os.path.join(SCREENSHOTS, name + ".png")],
                        env={"DISPLAY": self.display}, check=True)
 
-    def answer(self, window, key):
-        self.xdotool("windowfocus", "--sync", window)
-        self.xdotool("key", key)
+    def visible(self, window):
+        return window in self.xdotool("search", "--onlyvisible", "--name", "")
+
+    # Presses the key in the window until the window is gone, as a person presses again when a window
+    # that has just appeared did not take the first press: a GTK window may show before it reads keys.
+    def answer(self, window, key, seconds=60):
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            # One xdotool call: if the window is gone by then, the key goes nowhere else.
+            self.xdotool("windowfocus", "--sync", window, "key", key)
+            pressed = time.monotonic()
+            while time.monotonic() < min(pressed + 3, deadline):
+                if not self.visible(window):
+                    return
+                time.sleep(0.05)
+        self.fail(f"window {window} did not take {key} within {seconds} s")
 
     def seconds_until_gone(self, pattern):
         shown = time.monotonic()
