@@ -66,8 +66,9 @@ class RealZenity(unittest.TestCase):
                 return found[0]
             time.sleep(0.05)
         # What the programs that should show it are doing, so that a window that never came can be explained.
-        processes = subprocess.run(["ps", "-eo", "pid,ppid,stat,wchan:24,etime,args"], capture_output=True, text=True)
-        waiting = [line for line in processes.stdout.splitlines() if any(p in line for p in ("tavo", "zenity", "gio", "dbus"))]
+        processes = subprocess.run(["ps", "-eo", "pid,ppid,stat,wchan:24,etime,comm"], capture_output=True, text=True)
+        waiting = [line for line in processes.stdout.splitlines()
+                   if line.split()[-1] in ("tavo", "zenity", "gio", "dbus-daemon", "dbus-launch")]
         self.fail(f"no window named {pattern!r} within {seconds} s; processes:\n" + "\n".join(waiting))
 
     def window_name(self, window):
@@ -83,13 +84,18 @@ class RealZenity(unittest.TestCase):
 
     # Presses the key in the window until the window is gone, as a person presses again when a window
     # that has just appeared did not take the first press: a GTK window may show before it reads keys.
-    def answer(self, window, key, seconds=60):
+    # A press is repeated only while the window still has the focus, so that it never reaches the
+    # window that comes next; a busy machine may take seconds to close a window that took the key.
+    def answer(self, window, key, seconds=90):
         deadline = time.monotonic() + seconds
         while time.monotonic() < deadline:
-            # One xdotool call: if the window is gone by then, the key goes nowhere else.
-            self.xdotool("windowfocus", "--sync", window, "key", key)
+            self.xdotool("windowfocus", "--sync", window)
+            if not self.visible(window):
+                return
+            if self.xdotool("getwindowfocus") == [window]:
+                self.xdotool("key", key)
             pressed = time.monotonic()
-            while time.monotonic() < min(pressed + 3, deadline):
+            while time.monotonic() < min(pressed + 10, deadline):
                 if not self.visible(window):
                     return
                 time.sleep(0.05)
