@@ -18,7 +18,8 @@ class RealZenity(unittest.TestCase):
     def setUp(self):
         missing = [tool for tool in ("Xvfb", "zenity", "xdotool", "import", "gio") if not shutil.which(tool)]
         if missing:
-            raise unittest.SkipTest("skipped: not installed: " + ", ".join(missing))
+            raise unittest.SkipTest("skipped: not installed: " + ", ".join(missing) +
+                                    " (Debian: xvfb, zenity, xdotool, imagemagick, libglib2.0-bin; tools/install-test-deps.sh installs them)")
         self.dir = tempfile.mkdtemp()
         self.addCleanup(shutil.rmtree, self.dir)
         # Xvfb picks a free display and writes its number to the descriptor.
