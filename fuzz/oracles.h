@@ -137,7 +137,12 @@ inline char16_t unicode_upcase_unit(char16_t unit) {
     check(data.good(), "cannot read " TAVO_UNICODE_DATA);
     for (std::string line; std::getline(data, line);) {
       std::vector<std::string> fields(1);
-      for (const char c : line) c == ';' ? fields.emplace_back() : fields.back().push_back(c);
+      for (const char c : line) {
+        if (c == ';')
+          fields.emplace_back();
+        else
+          fields.back().push_back(c);
+      }
       check(fields.size() == 15, "UnicodeData.txt: a line without 15 fields");
       if (fields[12].empty()) continue;
       const unsigned long code = std::stoul(fields[0], nullptr, 16), upper = std::stoul(fields[12], nullptr, 16);
