@@ -36,12 +36,16 @@ class PictureShrinker {
  public:
   virtual ~PictureShrinker() = default;
   // Shrinks the jobs' pictures, several at a time on all cores, and calls done once for each job
-  // with its index. The calls to done never overlap, so done needs no lock of its own.
+  // with its index, from the library's worker threads, and returns when every job is done. The
+  // calls to done never overlap, so done needs no lock of its own; what done calls (the platform's
+  // create() and the file it makes, the host's seconds() and show_progress()) is called from those
+  // threads, one call at a time.
   virtual void shrink(std::span<const ShrinkJob> jobs,
                       const std::function<void(size_t job, ShrinkResult result)>& done) = 0;
 };
 
-// What the thumbnail run needs from the system beyond the platform and the picture library.
+// What the thumbnail run needs from the system beyond the platform and the picture library. Its
+// calls come from the thread that started the run, except those named at PictureShrinker::shrink.
 class ThumbnailHost {
  public:
   virtual ~ThumbnailHost() = default;
@@ -55,6 +59,12 @@ class ThumbnailHost {
   virtual void show_progress(std::string_view text) = 0;
   // Writes the closing summary as one line (standard output).
   virtual void show_summary(std::string_view text) = 0;
+};
+
+// What a run is given to make thumbnails with.
+struct ThumbnailTools {
+  ThumbnailHost& host;
+  PictureShrinker& shrinker;
 };
 
 }  // namespace tavo
