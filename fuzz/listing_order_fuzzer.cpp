@@ -1,7 +1,8 @@
 // Fuzz target: the order of a folder's pictures. The input is split at '/' into up to 16 names, each
 // ending in a picture extension picked by its first byte. Whatever order the folder lists them in, the
 // page holds the same names in the same order, and that order agrees with a reference that compares
-// the pattern, then the names' upper-cased UTF-16 units, then their bytes: a strict total order.
+// the pattern, then the names' UTF-16 units upper-cased after the Unicode Character Database, then
+// their bytes: a strict total order.
 #include <algorithm>
 #include <cstdint>
 #include <random>
@@ -9,7 +10,6 @@
 #include <tuple>
 #include <vector>
 
-#include "discovery/name_order.h"
 #include "discovery/picture_listing.h"
 #include "discovery/picture_patterns.h"
 #include "fake_platform.h"
@@ -45,7 +45,7 @@ std::u16string compared_units(std::string_view name) {
       units.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
       units.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
     } else {
-      units.push_back(tavo::upcase_unit(static_cast<char16_t>(c)));
+      units.push_back(tavo::fuzz::unicode_upcase_unit(static_cast<char16_t>(c)));
     }
     i += length;
   }

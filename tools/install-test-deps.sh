@@ -15,6 +15,7 @@ packages=(
   libvips-tools                               # vipsthumbnail, the reference in bench/thumbnails.sh
   libimage-exiftool-perl                      # reading the thumbnails' metadata (tests/e2e/test_thumbnails.py)
   clang libclang-rt-14-dev                    # the linux-asan preset: sanitizers and libFuzzer
+  unicode-data                                # the listing-order fuzzer's reference upper case (fuzz/oracles.h)
   imagemagick webp hyperfine tree eatmydata   # test pictures, benchmarks
   chromium nodejs fonts-dejavu-core           # the gallery page in a browser (tests/browser, bench/page_speed)
   firefox-esr                                 # the page in Firefox, driven over WebDriver BiDi (tests/browser)

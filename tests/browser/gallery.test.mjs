@@ -2,26 +2,11 @@
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { rmSync, writeFileSync } from 'node:fs';
-import { after, before, describe, test } from 'node:test';
+import { before, describe, test } from 'node:test';
 
-import { join, launch, makeCopies, makePage, makePicture, removeFolder, sleep, tempFolder } from './harness.mjs';
+import { browserForTests, join, makeCopies, makePage, makePicture, removeFolder, sleep } from './harness.mjs';
 
-let browser, page;
-const folders = [];
-const folder = () => {
-  const made = tempFolder();
-  folders.push(made);
-  return made;
-};
-
-before(async () => {
-  browser = await launch();
-  page = browser.page;
-});
-after(async () => {
-  await browser?.close();
-  folders.forEach(removeFolder);
-});
+const { page, folder } = browserForTests();
 
 // What the page shows, read in the browser.
 const activeName = () =>

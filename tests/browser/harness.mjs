@@ -4,6 +4,7 @@ import { copyFileSync, mkdirSync, mkdtempSync, renameSync, rmSync, writeFileSync
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
+import { after, before } from 'node:test';
 
 import { engineNames, launchEngine } from './engines.mjs';
 
@@ -63,6 +64,29 @@ if (!engineNames.includes(engineName)) throw new Error(`TAVO_ENGINE must be one 
 
 // One browser window for a test file; close() ends the browser and its display.
 export const launch = (size) => launchEngine(engineName, size);
+
+// The browser window of a test file, opened before its first test and closed after its last, and
+// folder(), which makes a temporary folder that goes with the window. page stands for the window's
+// page from the first test on.
+export function browserForTests(size) {
+  let browser;
+  const folders = [];
+  before(async () => {
+    browser = await launch(size);
+  });
+  after(async () => {
+    await browser?.close();
+    folders.forEach(removeFolder);
+  });
+  return {
+    page: new Proxy({}, { get: (_, key) => browser.page[key] }),
+    folder() {
+      const made = tempFolder();
+      folders.push(made);
+      return made;
+    },
+  };
+}
 
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 

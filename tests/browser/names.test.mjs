@@ -3,25 +3,11 @@
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { engineName, join, launch, makePage, makePicture, mkdirSync, removeFolder, renameSync, sleep, tempFolder } from './harness.mjs';
+import { browserForTests, engineName, join, makePage, makePicture, mkdirSync, renameSync, sleep } from './harness.mjs';
 
-let browser, page;
-const folders = [];
-const folder = () => {
-  const made = tempFolder();
-  folders.push(made);
-  return made;
-};
-before(async () => {
-  browser = await launch();
-  page = browser.page;
-});
-after(async () => {
-  await browser?.close();
-  folders.forEach(removeFolder);
-});
+const { page, folder } = browserForTests();
 
 test('every name shows exactly as caption, alt text and suggestion, and its picture loads', async () => {
   // Names a browser would read as character references or markup, and names it already shows as

@@ -18,12 +18,15 @@ class RealZenity(unittest.TestCase):
     def setUp(self):
         missing = [tool for tool in ("Xvfb", "zenity", "xdotool", "import", "gio") if not shutil.which(tool)]
         if missing:
-            raise unittest.SkipTest("skipped: not installed: " + ", ".join(missing))
+            raise unittest.SkipTest("skipped: not installed: " + ", ".join(missing) +
+                                    " (Debian: xvfb, zenity, xdotool, imagemagick, libglib2.0-bin; tools/install-test-deps.sh installs them)")
         self.dir = tempfile.mkdtemp()
         self.addCleanup(shutil.rmtree, self.dir)
-        # Xvfb picks a free display and writes its number to the descriptor.
+        # Xvfb picks a free display and writes its number to the descriptor. Without -noreset it resets
+        # whenever its last client leaves (a window closes, an xdotool call ends), and a program that
+        # connects meanwhile cannot open the display: on a busy machine one in ten connections failed.
         reader, writer = os.pipe()
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(writer), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(writer), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"],
                                 pass_fds=[writer], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
         os.close(writer)
         self.addCleanup(xvfb.wait)
@@ -43,17 +46,28 @@ class RealZenity(unittest.TestCase):
         os.makedirs(icons)
         shutil.copy(os.path.join(ROOT, "res", "icon.png"), os.path.join(icons, "tavo.png"))
         os.makedirs(SCREENSHOTS, exist_ok=True)
+        # zenity itself, first on PATH, with what it says on standard error kept for a failure report
+        # (the program discards it).
+        self.zenity_log = os.path.join(self.dir, "zenity.log")
+        self.bin = os.path.join(self.dir, "bin")
+        os.mkdir(self.bin)
+        with open(os.path.join(self.bin, "zenity"), "w") as wrapper:
+            wrapper.write(f'#!/bin/sh\nexec {shutil.which("zenity")} "$@" 2>>{self.zenity_log}\n')
+        os.chmod(os.path.join(self.bin, "zenity"), 0o755)
 
     def environment(self, language):
-        return {"PATH": os.environ["PATH"], "HOME": self.home, "DISPLAY": self.display, "LANG": language,
+        return {"PATH": self.bin + ":" + os.environ["PATH"], "HOME": self.home, "DISPLAY": self.display, "LANG": language,
                 # No session bus here: GTK's file chooser would wait for the desktop's file services
                 # (their bus timeout is 25 s); local files are all the dialog needs.
                 "NO_AT_BRIDGE": "1", "GIO_USE_VFS": "local", "GIO_USE_VOLUME_MONITOR": "unix",
                 "XDG_DATA_DIRS": os.path.join(self.dir, "share") + ":/usr/share"}
 
     def xdotool(self, *args):
-        return subprocess.run(["xdotool", *args], env={"DISPLAY": self.display}, capture_output=True,
-                              text=True).stdout.split()
+        try:
+            return subprocess.run(["xdotool", *args], env={"DISPLAY": self.display}, capture_output=True,
+                                  text=True, timeout=30).stdout.split()
+        except subprocess.TimeoutExpired:
+            return []
 
     def window(self, pattern, seconds=30):
         deadline = time.monotonic() + seconds
@@ -62,7 +76,15 @@ class RealZenity(unittest.TestCase):
             if found:
                 return found[0]
             time.sleep(0.05)
-        self.fail(f"no window named {pattern!r}")
+        # What the programs that should show it are doing, so that a window that never came can be explained.
+        processes = subprocess.run(["ps", "-eo", "pid,ppid,stat,wchan:24,etime,comm,args"], capture_output=True, text=True)
+        waiting = [line[:300] for line in processes.stdout.splitlines()
+                   if len(line.split()) > 5 and line.split()[5] in ("tavo", "zenity", "gio", "dbus-daemon", "dbus-launch")]
+        screen = os.path.join(SCREENSHOTS, f"failure-{self.id().rsplit('.', 1)[-1]}.png")
+        subprocess.run(["import", "-window", "root", screen], env={"DISPLAY": self.display})
+        said = open(self.zenity_log, errors="replace").read() if os.path.exists(self.zenity_log) else ""
+        self.fail(f"no window named {pattern!r} within {seconds} s (screen: {screen}); processes:\n" +
+                  "\n".join(waiting) + "\nzenity said:\n" + said)
 
     def window_name(self, window):
         return subprocess.run(["xdotool", "getwindowname", window], env={"DISPLAY": self.display},
@@ -72,9 +94,27 @@ class RealZenity(unittest.TestCase):
         subprocess.run(["import", "-window", window, os.path.join(SCREENSHOTS, name + ".png")],
                        env={"DISPLAY": self.display}, check=True)
 
-    def answer(self, window, key):
-        self.xdotool("windowfocus", "--sync", window)
-        self.xdotool("key", key)
+    def visible(self, window):
+        return window in self.xdotool("search", "--onlyvisible", "--name", "")
+
+    # Presses the key in the window until the window is gone, as a person presses again when a window
+    # that has just appeared did not take the first press: a GTK window may show before it reads keys.
+    # A press is repeated only while the window still has the focus, so that it never reaches the
+    # window that comes next; a busy machine may take seconds to close a window that took the key.
+    def answer(self, window, key, seconds=90):
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            self.xdotool("windowfocus", "--sync", window)
+            if not self.visible(window):
+                return
+            if self.xdotool("getwindowfocus") == [window]:
+                self.xdotool("key", key)
+            pressed = time.monotonic()
+            while time.monotonic() < min(pressed + 10, deadline):
+                if not self.visible(window):
+                    return
+                time.sleep(0.05)
+        self.fail(f"window {window} did not take {key} within {seconds} s")
 
     def seconds_until_gone(self, pattern):
         shown = time.monotonic()

@@ -278,6 +278,8 @@ class LinuxProgram(unittest.TestCase):
         self.assertIn(b"<figure>", read(self.dir, PAGE))
 
     def test_page_is_flushed_before_and_after_the_rename(self):
+        if not shutil.which("strace"):
+            self.skipTest("skipped: strace is not installed (tools/install-test-deps.sh installs it)")
         touch(self.dir, "a.jpg")
         trace = os.path.join(self.dir, "..", os.path.basename(self.dir) + ".trace")
         self.addCleanup(os.remove, trace)

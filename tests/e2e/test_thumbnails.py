@@ -46,6 +46,10 @@ def digest(path):
 
 class Thumbnails(unittest.TestCase):
     def setUp(self):
+        missing = [tool for tool in ("convert", "identify", "exiftool") if not shutil.which(tool)]
+        if missing:
+            raise unittest.SkipTest("skipped: not installed: " + ", ".join(missing) +
+                                    " (Debian: imagemagick, libimage-exiftool-perl; tools/install-test-deps.sh installs them)")
         self.dir = tempfile.mkdtemp()
         self.addCleanup(shutil.rmtree, self.dir)
         self.path = lambda name: os.path.join(self.dir, name)

@@ -13,7 +13,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 case $case_name in
 deb)
   for tool in cpack dpkg-deb dpkg-shlibdeps file lintian desktop-file-validate; do
-    command -v $tool >/dev/null || { echo "skipped: $tool is not installed" >&2; exit 77; }
+    command -v $tool >/dev/null || { echo "skipped: $tool is not installed (tools/install-test-deps.sh installs it)" >&2; exit 77; }
   done
   rm -rf "$work" && mkdir -p "$work"
   cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" || { cat "$work/cpack.log"; exit 1; }

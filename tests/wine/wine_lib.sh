@@ -36,12 +36,13 @@ wine_env() {  # prefix home
   unset WINEARCH WINEDLLPATH
 }
 
-# A private X server; -displayfd lets it pick a free display number itself. Files of the run itself go
-# to $WORK/run, so that they change no folder a test works in.
+# A private X server; -displayfd lets it pick a free display number itself, and -noreset keeps it from
+# resetting, and refusing new clients meanwhile, whenever its last client leaves. Files of the run
+# itself go to $WORK/run, so that they change no folder a test works in.
 start_display() {
   local number_file=$WORK/run/display
   mkdir -p "$WORK/run"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number_file" 2>"$WORK/run/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$number_file" 2>"$WORK/run/xvfb.log" &
   XVFB_PID=$!
   local deadline=$((SECONDS + 20))
   until [ -s "$number_file" ]; do
