@@ -51,10 +51,20 @@ ThumbnailCounts make_thumbnails(const PictureListing& pictures, bool german, Pla
   // A run with nothing to do does not start the picture library at all.
   if (!jobs.empty()) {
     const bool terminal = host.progress_is_terminal();
+    // At a terminal the bar shows the progress; elsewhere a window may, which can also stop the run.
+    const std::unique_ptr<ProgressWindow> window =
+        terminal ? nullptr : host.open_progress_window(progress_window_text(german));
     const double start = host.seconds();
     size_t done = 0;
+    bool stopped = false;
     if (terminal) host.show_progress(progress_bar(0, jobs.size(), 0));
     shrinker.shrink(jobs, [&](size_t job, ShrinkResult result) {
+      // Once the user has stopped the run, nothing more is written, not even a picture that was
+      // under way: a thumbnail is either made whole or not at all, and the run ends at once.
+      if (stopped || (window && window->cancelled())) {
+        stopped = true;
+        return false;
+      }
       const Pending& target = pending[job];
       const Status status = result.error.empty()
                                 ? write_thumbnail(platform, folder + target.thumbnail_name, result.bytes)
@@ -67,8 +77,11 @@ ThumbnailCounts make_thumbnails(const PictureListing& pictures, bool german, Pla
         host.show_progress(progress_bar(done, jobs.size(), host.seconds() - start));
       } else {
         host.show_progress(failure.empty() ? progress_line(done, jobs.size(), target.thumbnail_name) : failure);
+        if (window) window->show(done, jobs.size());
       }
+      return true;
     });
+    counts.cancelled = jobs.size() - done;
     if (terminal) host.show_progress("\n");
   }
   host.show_summary(summary_line(german, counts));

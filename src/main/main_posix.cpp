@@ -6,10 +6,12 @@
 
 #include "app/run.h"
 #include "app/thumbnail_run.h"
+#include "platform/posix/posix_desktop.h"
 #include "platform/posix/posix_platform.h"
 #include "platform/posix/posix_thumbnail_host.h"
 #include "platform/posix/shrinker_module.h"
 #include "text/identity.h"
+#include "thumbs/progress_program.h"
 
 namespace {
 
@@ -66,7 +68,7 @@ int main(int argc, char** argv) {
   tavo::PosixPlatform platform(folder);
   if (!thumbnails) return tavo::run(platform);
 
-  tavo::PosixThumbnailHost host;
+  tavo::PosixThumbnailHost host(tavo::progress_program(tavo::desktop_session()));
   tavo::ModuleShrinker shrinker;
   return tavo::run(platform, [&](const tavo::PictureListing& pictures, bool german) {
     tavo::make_thumbnails(pictures, german, platform, host, shrinker);

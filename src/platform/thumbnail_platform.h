@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -36,9 +37,23 @@ class PictureShrinker {
  public:
   virtual ~PictureShrinker() = default;
   // Shrinks the jobs' pictures, several at a time on all cores, and calls done once for each job
-  // with its index. The calls to done never overlap, so done needs no lock of its own.
+  // with its index, from the shrinker's own threads. The calls to done never overlap, so done needs
+  // no lock of its own. done answers whether to go on: once it says false no further job starts,
+  // the jobs under way still report, and shrink returns when they have.
   virtual void shrink(std::span<const ShrinkJob> jobs,
-                      const std::function<void(size_t job, ShrinkResult result)>& done) = 0;
+                      const std::function<bool(size_t job, ShrinkResult result)>& done) = 0;
+};
+
+// A window that shows how far the thumbnail run is and lets the user stop it. The run calls it
+// from the shrinker's done calls, one call at a time, and last from its own thread.
+class ProgressWindow {
+ public:
+  // Closes the window if it is still open.
+  virtual ~ProgressWindow() = default;
+  // Shows that done of total pictures are finished; at done == total the window closes itself.
+  virtual void show(size_t done, size_t total) = 0;
+  // Whether the user has closed or cancelled the window before the end.
+  virtual bool cancelled() = 0;
 };
 
 // What the thumbnail run needs from the system beyond the platform and the picture library.
@@ -51,6 +66,9 @@ class ThumbnailHost {
   virtual double seconds() = 0;
   // Whether progress goes to a terminal, where a bar can be redrawn in place.
   virtual bool progress_is_terminal() = 0;
+  // A window for the run's progress, where the run was started from the desktop and the session
+  // can show one; null otherwise. text says what the run does.
+  virtual std::unique_ptr<ProgressWindow> open_progress_window(std::string_view text) = 0;
   // Writes progress and failures as they are (standard error).
   virtual void show_progress(std::string_view text) = 0;
   // Writes the closing summary as one line (standard output).

@@ -1,5 +1,7 @@
 // The POSIX platform's folder dialog and notices: zenity or kdialog in a graphical session, the
-// terminal otherwise.
+// terminal otherwise; and the session's facts for the progress window.
+#include "platform/posix/posix_desktop.h"
+
 #include <fcntl.h>
 #include <langinfo.h>
 #include <locale.h>
@@ -29,21 +31,6 @@ struct Dialogs {
   DialogProgram kind;
   std::string path;
 };
-
-// GTK and Qt take their arguments in the character set of the locale. In a locale that is not
-// installed, or not UTF-8, they reject or garble the UTF-8 texts, so the program then gets C.UTF-8.
-std::vector<std::string> dialog_environment() {
-  std::vector<std::string> variables;
-  for (char** variable = environ; *variable; ++variable) variables.emplace_back(*variable);
-  const locale_t user = newlocale(LC_CTYPE_MASK, "", nullptr);
-  const bool utf8 = user && std::string_view(nl_langinfo_l(CODESET, user)) == "UTF-8";
-  if (user) freelocale(user);
-  if (!utf8) {
-    std::erase_if(variables, [](const std::string& variable) { return variable.starts_with("LC_ALL="); });
-    variables.emplace_back("LC_ALL=C.UTF-8");
-  }
-  return variables;
-}
 
 // The text with each ill-formed sequence (a folder name need not be UTF-8) made one U+FFFD, which
 // the dialog programs require.
@@ -115,6 +102,39 @@ std::vector<std::string> notice_arguments(const Dialogs& dialogs, Notice kind, s
 }
 
 }  // namespace
+
+// GTK and Qt take their arguments in the character set of the locale. In a locale that is not
+// installed, or not UTF-8, they reject or garble the UTF-8 texts, so the program then gets C.UTF-8.
+std::vector<std::string> dialog_environment() {
+  std::vector<std::string> variables;
+  for (char** variable = environ; *variable; ++variable) variables.emplace_back(*variable);
+  const locale_t user = newlocale(LC_CTYPE_MASK, "", nullptr);
+  const bool utf8 = user && std::string_view(nl_langinfo_l(CODESET, user)) == "UTF-8";
+  if (user) freelocale(user);
+  if (!utf8) {
+    std::erase_if(variables, [](const std::string& variable) { return variable.starts_with("LC_ALL="); });
+    variables.emplace_back("LC_ALL=C.UTF-8");
+  }
+  return variables;
+}
+
+std::optional<std::string> find_qdbus() {
+  // Its name by Qt version: Debian's Qt 5 package installs it as qdbus or qdbus-qt5, Qt 6 as qdbus6.
+  for (const std::string_view name : {"qdbus", "qdbus-qt5", "qdbus6"}) {
+    if (auto path = find_program(name)) return path;
+  }
+  return std::nullopt;
+}
+
+DesktopSession desktop_session() {
+  const auto on_path = [](std::string_view name) { return find_program(name).has_value(); };
+  return {.started_from_terminal = started_from_terminal(),
+          .graphical = graphical_session(),
+          .kde = environment("XDG_CURRENT_DESKTOP").find("KDE") != std::string_view::npos,
+          .zenity = on_path("zenity"),
+          .kdialog = on_path("kdialog"),
+          .qdbus = find_qdbus().has_value()};
+}
 
 FolderDialog PosixPlatform::folder_dialog() {
   if (folder_) return FolderDialog::folder_was_named;

@@ -1,4 +1,4 @@
-// The POSIX side of the thumbnail run: file times, a steady clock, the terminal.
+// The POSIX side of the thumbnail run: file times, a steady clock, the terminal or a progress window.
 #include "platform/posix/posix_thumbnail_host.h"
 
 #include <sys/stat.h>
@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <cstdio>
+
+#include "platform/posix/posix_progress_window.h"
 
 namespace tavo {
 
@@ -20,6 +22,10 @@ double PosixThumbnailHost::seconds() {
 }
 
 bool PosixThumbnailHost::progress_is_terminal() { return isatty(STDERR_FILENO); }
+
+std::unique_ptr<ProgressWindow> PosixThumbnailHost::open_progress_window(std::string_view text) {
+  return tavo::open_progress_window(window_, text);
+}
 
 void PosixThumbnailHost::show_progress(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stderr);
