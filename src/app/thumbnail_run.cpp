@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "app/write_file.h"
 #include "discovery/thumbnail_names.h"
 
 namespace tavo {
@@ -16,18 +17,11 @@ struct Pending {
   std::string thumbnail_name;
 };
 
-Status write_thumbnail(Platform& platform, const std::string& path, std::string_view bytes) {
-  // No attribute reset: a thumbnail the user protected from writing stays as it is.
-  CreatedFile created = platform.create(path, false);
-  if (!created.file) return created.status;
-  if (Status written = created.file->write(bytes); !written.ok()) return written;
-  return created.file->commit();
-}
-
 }  // namespace
 
-ThumbnailCounts make_thumbnails(const PictureListing& pictures, bool german, Platform& platform, ThumbnailHost& host,
-                                PictureShrinker& shrinker) {
+ThumbnailCounts make_thumbnails(const PictureListing& pictures, bool german, Platform& platform,
+                                const ThumbnailTools& tools) {
+  ThumbnailHost& host = tools.host;
   ThumbnailCounts counts;
   const std::string& folder = pictures.folder();
   std::vector<ShrinkJob> jobs;
@@ -58,7 +52,8 @@ ThumbnailCounts make_thumbnails(const PictureListing& pictures, bool german, Pla
     size_t done = 0;
     bool stopped = false;
     if (terminal) host.show_progress(progress_bar(0, jobs.size(), 0));
-    shrinker.shrink(jobs, [&](size_t job, ShrinkResult result) {
+    // This runs on the picture library's worker threads, one call at a time.
+    tools.shrinker.shrink(jobs, [&](size_t job, ShrinkResult result) {
       // Once the user has stopped the run, nothing more is written, not even a picture that was
       // under way: a thumbnail is either made whole or not at all, and the run ends at once.
       if (stopped || (window && window->cancelled())) {
@@ -66,9 +61,10 @@ ThumbnailCounts make_thumbnails(const PictureListing& pictures, bool german, Pla
         return false;
       }
       const Pending& target = pending[job];
-      const Status status = result.error.empty()
-                                ? write_thumbnail(platform, folder + target.thumbnail_name, result.bytes)
-                                : Status{result.error};
+      // No attribute reset: a thumbnail the user protected from writing stays as it is.
+      const Status status = result.error.empty() ? write_file(platform, folder + target.thumbnail_name, false,
+                                                              [&](ByteSink& file) { return file.write(result.bytes); })
+                                                 : Status{result.error};
       ++done;
       ++(status.ok() ? counts.made : counts.failed);
       const std::string failure = status.ok() ? std::string() : failure_line(german, target.picture_name, status.error);
@@ -84,7 +80,6 @@ ThumbnailCounts make_thumbnails(const PictureListing& pictures, bool german, Pla
     counts.cancelled = jobs.size() - done;
     if (terminal) host.show_progress("\n");
   }
-  host.show_summary(summary_line(german, counts));
   return counts;
 }
 

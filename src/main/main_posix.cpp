@@ -5,13 +5,11 @@
 #include <string_view>
 
 #include "app/run.h"
-#include "app/thumbnail_run.h"
-#include "platform/posix/posix_desktop.h"
+#include "platform/posix/posix_folders.h"
 #include "platform/posix/posix_platform.h"
 #include "platform/posix/posix_thumbnail_host.h"
 #include "platform/posix/shrinker_module.h"
 #include "text/identity.h"
-#include "thumbs/progress_program.h"
 
 namespace {
 
@@ -65,12 +63,11 @@ int main(int argc, char** argv) {
       folder = std::string(arg);
     }
   }
-  tavo::PosixPlatform platform(folder);
-  if (!thumbnails) return tavo::run(platform);
-
-  tavo::PosixThumbnailHost host(tavo::progress_program(tavo::desktop_session()));
+  tavo::PosixPlatform platform;
+  tavo::RunRequest request;
+  if (folder) request.folder = tavo::absolute_folder(*folder);
+  tavo::PosixThumbnailHost host;
   tavo::ModuleShrinker shrinker;
-  return tavo::run(platform, [&](const tavo::PictureListing& pictures, bool german) {
-    tavo::make_thumbnails(pictures, german, platform, host, shrinker);
-  });
+  if (thumbnails) request.thumbnails.emplace(tavo::ThumbnailTools{host, shrinker});
+  return tavo::run(platform, request);
 }

@@ -37,15 +37,17 @@ class PictureShrinker {
  public:
   virtual ~PictureShrinker() = default;
   // Shrinks the jobs' pictures, several at a time on all cores, and calls done once for each job
-  // with its index, from the shrinker's own threads. The calls to done never overlap, so done needs
-  // no lock of its own. done answers whether to go on: once it says false no further job starts,
-  // the jobs under way still report, and shrink returns when they have.
+  // with its index, from the library's worker threads, and returns when every job it started is
+  // done. The calls to done never overlap, so done needs no lock of its own; what done calls (the
+  // platform's create() and the file it makes, the host's seconds() and show_progress(), the
+  // progress window) is called from those threads, one call at a time. done answers whether to go
+  // on: once it says false no further job starts, and the jobs under way still report.
   virtual void shrink(std::span<const ShrinkJob> jobs,
                       const std::function<bool(size_t job, ShrinkResult result)>& done) = 0;
 };
 
 // A window that shows how far the thumbnail run is and lets the user stop it. The run calls it
-// from the shrinker's done calls, one call at a time, and last from its own thread.
+// from the shrinker's done calls, one call at a time, and opens and closes it on its own thread.
 class ProgressWindow {
  public:
   // Closes the window if it is still open.
@@ -56,7 +58,8 @@ class ProgressWindow {
   virtual bool cancelled() = 0;
 };
 
-// What the thumbnail run needs from the system beyond the platform and the picture library.
+// What the thumbnail run needs from the system beyond the platform and the picture library. Its
+// calls come from the thread that started the run, except those named at PictureShrinker::shrink.
 class ThumbnailHost {
  public:
   virtual ~ThumbnailHost() = default;
@@ -73,6 +76,12 @@ class ThumbnailHost {
   virtual void show_progress(std::string_view text) = 0;
   // Writes the closing summary as one line (standard output).
   virtual void show_summary(std::string_view text) = 0;
+};
+
+// What a run is given to make thumbnails with.
+struct ThumbnailTools {
+  ThumbnailHost& host;
+  PictureShrinker& shrinker;
 };
 
 }  // namespace tavo

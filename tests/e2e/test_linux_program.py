@@ -6,6 +6,7 @@ import shutil
 import signal
 import subprocess
 import tempfile
+import time
 import unittest
 import urllib.parse
 
@@ -128,12 +129,27 @@ class LinuxProgram(unittest.TestCase):
             self.assertIn(text, page)
 
     def test_command_line(self):
-        for args, code, stream in ((["--help"], 0, "stdout"), (["--version"], 0, "stdout"),
-                                   (["--bogus"], 2, "stderr"), (["a", "b"], 2, "stderr"), ([""], 2, "stderr")):
+        usage = b"usage: tavo [--thumbnails] [FOLDER]\n"
+        shown = run("--help", cwd=self.dir)
+        self.assertEqual(shown.returncode, 0)
+        self.assertTrue(shown.stdout.startswith(usage), shown.stdout)
+        for option in (b"--thumbnails", b"--help", b"--version"):
+            self.assertIn(b"\n  " + option + b" ", shown.stdout)
+        version = run("--version", cwd=self.dir)
+        self.assertEqual(version.returncode, 0)
+        self.assertRegex(version.stdout, rb"^tavo \d+\.\d+\.\d+\.\d+\n$")
+        # Refused before anything is written, with the reason and the usage on standard error.
+        for args, reason in ((["--bogus"], b"unknown option --bogus"), (["a", "b"], b"more than one folder given"),
+                             ([""], b"empty folder name")):
             result = run(*args, cwd=self.dir)
-            self.assertEqual(result.returncode, code, args)
-            self.assertIn(b"tavo", getattr(result, stream), args)
+            self.assertEqual((result.returncode, result.stdout), (2, b""), args)
+            self.assertEqual(result.stderr, b"tavo: " + reason + b"\n" + usage, args)
         self.assert_only_files(self.dir, [])
+        # After "--" a folder may look like an option.
+        os.mkdir(os.path.join(self.dir, "--help"))
+        touch(os.path.join(self.dir, "--help"), "a.jpg")
+        self.assertEqual(run("--", "--help", cwd=self.dir).returncode, 0)
+        self.assert_only_files(os.path.join(self.dir, "--help"), ["a.jpg", PAGE, SCRIPT])
 
     def test_reproducible_stamps(self):
         touch(self.dir, "a.jpg")
@@ -144,6 +160,19 @@ class LinuxProgram(unittest.TestCase):
         self.assertEqual(read(self.dir, PAGE), first)
         self.assertIn(b'content="2024-03-05">', first)
         self.assertIn(b"Created: 2024-03-05, 14:07h<br>", first)
+
+    def test_source_date_epoch_that_is_no_fitting_number_is_ignored_and_said(self):
+        touch(self.dir, "a.jpg")
+        for value in ("99999999999999999999", "-99999999999999999999", "9999999999999", "1709647620s"):
+            today = time.strftime("%Y-%m-%d").encode()
+            result = run(self.dir, env={"SOURCE_DATE_EPOCH": value})
+            days = {today, time.strftime("%Y-%m-%d").encode()}  # the run may pass midnight
+            self.assertEqual(result.returncode, 0, value)
+            self.assertIn(re.search(rb"Created: (\d{4}-\d\d-\d\d), ", read(self.dir, PAGE)).group(1), days, value)
+            self.assertIn(b"tavo: SOURCE_DATE_EPOCH is not a whole number of seconds", result.stderr, value)
+        # Empty or taken, the variable is not mentioned.
+        for env in ({"SOURCE_DATE_EPOCH": ""}, {"SOURCE_DATE_EPOCH": "1709647620"}):
+            self.assertNotIn(b"SOURCE_DATE_EPOCH", run(self.dir, env=env).stderr, env)
 
     def test_name_that_is_not_utf8(self):
         touch(self.dir, b"bad\xff name.jpg")

@@ -1,31 +1,33 @@
-// Which program shows the thumbnail run's progress on the POSIX desktop, from the session's facts.
-#include "thumbs/progress_program.h"
-
+// Which program shows the thumbnail run's progress on the POSIX desktop.
 #include <gtest/gtest.h>
+
+#include "session/progress_window.h"
 
 namespace tavo {
 namespace {
 
-TEST(ProgressProgram, TheSessionsDialogProgramAwayFromATerminal) {
+TEST(ProgressProgram, TheFirstDialogProgramThatCanShowABarWhereANoticeWouldGetABox) {
+  constexpr DialogProgram kZenityFirst[] = {DialogProgram::zenity, DialogProgram::kdialog};
+  constexpr DialogProgram kKdialogFirst[] = {DialogProgram::kdialog, DialogProgram::zenity};
   struct Case {
     const char* why;
-    DesktopSession session;
+    bool needs_window;
+    std::span<const DialogProgram> order;
+    bool zenity, kdialog, qdbus;
     ProgressProgram program;
   };
-  constexpr bool no = false, yes = true;
   const Case cases[] = {
-      // terminal, graphical, KDE, zenity, kdialog, qdbus
-      {"desktop with zenity", {no, yes, no, yes, yes, yes}, ProgressProgram::zenity},
-      {"KDE prefers its own", {no, yes, yes, yes, yes, yes}, ProgressProgram::kdialog},
-      {"only kdialog", {no, yes, no, no, yes, yes}, ProgressProgram::kdialog},
-      {"KDE without qdbus: no bar from kdialog", {no, yes, yes, yes, yes, no}, ProgressProgram::zenity},
-      {"kdialog without qdbus and no zenity", {no, yes, yes, no, yes, no}, ProgressProgram::none},
-      {"KDE with only zenity", {no, yes, yes, yes, no, no}, ProgressProgram::zenity},
-      {"started from a terminal", {yes, yes, no, yes, yes, yes}, ProgressProgram::none},
-      {"no display", {no, no, no, yes, yes, yes}, ProgressProgram::none},
-      {"no dialog program", {no, yes, no, no, no, yes}, ProgressProgram::none},
+      {"a desktop with both", true, kZenityFirst, true, true, true, ProgressProgram::zenity},
+      {"KDE", true, kKdialogFirst, true, true, true, ProgressProgram::kdialog},
+      {"only kdialog", true, kZenityFirst, false, true, true, ProgressProgram::kdialog},
+      {"kdialog without qdbus shows no bar", true, kKdialogFirst, true, true, false, ProgressProgram::zenity},
+      {"and without zenity nothing", true, kKdialogFirst, false, true, false, ProgressProgram::none},
+      {"no dialog program", true, kZenityFirst, false, false, true, ProgressProgram::none},
+      {"no graphical session", true, {}, true, true, true, ProgressProgram::none},
+      {"at a terminal", false, kZenityFirst, true, true, true, ProgressProgram::none},
   };
-  for (const Case& c : cases) EXPECT_EQ(progress_program(c.session), c.program) << c.why;
+  for (const Case& c : cases)
+    EXPECT_EQ(progress_program(c.needs_window, c.order, c.zenity, c.kdialog, c.qdbus), c.program) << c.why;
 }
 
 }  // namespace

@@ -15,24 +15,11 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/posix/file_descriptor.h"
+
 namespace tavo {
 
 namespace {
-
-// Closes a descriptor when it goes out of scope.
-class Descriptor {
- public:
-  explicit Descriptor(int fd = -1) : fd_(fd) {}
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() {
-    if (fd_ >= 0) close(fd_);
-  }
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 // Reads what the pipe holds now; false once it is at its end or broken.
 bool read_available(int fd, std::string& output) {
@@ -121,10 +108,10 @@ ProgramRun run_program(const std::string& path, const std::vector<std::string>& 
   ProgramRun run;
   int ends[2];
   if (pipe2(ends, O_CLOEXEC) != 0) return run;
-  const Descriptor output(ends[0]);
+  const FileDescriptor output(ends[0]);
   pid_t pid = 0;
   {
-    const Descriptor output_for_child(ends[1]);
+    const FileDescriptor output_for_child(ends[1]);
     pid = start_program(path, arguments, environment, -1, output_for_child.get());
     if (pid < 0) return run;
   }
@@ -134,7 +121,7 @@ ProgramRun run_program(const std::string& path, const std::vector<std::string>& 
   // and hold it open long after the dialog has gone. Kernels before 5.3 have no process descriptor;
   // there the end of the pipe stands for the end of the program (poll skips a negative descriptor).
   // The system call itself: glibc 2.36 declares pidfd_open without C linkage for C++.
-  const Descriptor process(static_cast<int>(syscall(SYS_pidfd_open, pid, 0)));
+  const FileDescriptor process(static_cast<int>(syscall(SYS_pidfd_open, pid, 0)));
   fcntl(output.get(), F_SETFL, O_NONBLOCK);
   const auto deadline = std::chrono::steady_clock::now() + time_limit.value_or(std::chrono::milliseconds(0));
   pollfd watched[2] = {{output.get(), POLLIN, 0}, {process.get(), POLLIN, 0}};
@@ -170,23 +157,21 @@ FedProgram::FedProgram(const std::string& path, const std::vector<std::string>& 
                        const std::vector<std::string>& environment) {
   int ends[2];
   if (pipe2(ends, O_CLOEXEC) != 0) return;
-  const Descriptor input_for_child(ends[0]);
+  const FileDescriptor input_for_child(ends[0]);
+  FileDescriptor input(ends[1]);
   pid_ = start_program(path, arguments, environment, input_for_child.get(), -1);
-  if (pid_ < 0) {
-    close(ends[1]);
-    return;
-  }
-  input_ = ends[1];
+  if (pid_ < 0) return;
+  input_ = std::move(input);
   // A program that stops reading must not stop the run, which only drops a step of the progress.
-  fcntl(input_, F_SETFL, O_NONBLOCK);
+  fcntl(input_.get(), F_SETFL, O_NONBLOCK);
 }
 
 FedProgram::~FedProgram() {
-  if (input_ >= 0) close(input_);
+  input_.reset();
   if (pid_ <= 0 || ended_) return;
   // A program that has left its input closed will not notice its end: it is stopped at once.
   if (!input_closed_) {
-    const Descriptor process(static_cast<int>(syscall(SYS_pidfd_open, pid_, 0)));
+    const FileDescriptor process(static_cast<int>(syscall(SYS_pidfd_open, pid_, 0)));
     if (process.get() >= 0) {
       pollfd watched = {process.get(), POLLIN, 0};
       while (poll(&watched, 1, 2000) < 0 && errno == EINTR) {
@@ -199,9 +184,9 @@ FedProgram::~FedProgram() {
 }
 
 bool FedProgram::feed(std::string_view text) {
-  if (input_ < 0 || input_closed_) return false;
+  if (!input_ || input_closed_) return false;
   for (;;) {
-    if (write(input_, text.data(), text.size()) >= 0) return true;
+    if (write(input_.get(), text.data(), text.size()) >= 0) return true;
     if (errno == EINTR) continue;
     if (errno == EAGAIN) return !ended();
     // EPIPE: nobody reads any more (SIGPIPE is ignored in this process).

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/posix/file_descriptor.h"
+
 namespace tavo {
 
 // The executable file of that name in the first folder of PATH that has one; nullopt when none has.
@@ -48,7 +50,7 @@ class FedProgram {
 
  private:
   pid_t pid_ = -1;
-  int input_ = -1;
+  FileDescriptor input_;
   bool ended_ = false;
   bool input_closed_ = false;
 };

@@ -1,16 +1,17 @@
-// What the POSIX desktop offers beyond the platform's own calls: the session's facts, and the
-// environment in which its dialog programs run.
+// What the POSIX desktop offers beyond the platform's own calls: the program for a progress
+// window, and the environment in which the dialog programs run.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/desktop_session.h"
+#include "session/progress_window.h"
 
 namespace tavo {
 
-DesktopSession desktop_session();
+// The program for the thumbnail run's progress window, by the session and the programs installed.
+ProgressProgram progress_window_program();
 
 // The D-Bus tool that drives kdialog's progress bar.
 std::optional<std::string> find_qdbus();

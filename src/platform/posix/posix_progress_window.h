@@ -5,8 +5,8 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/desktop_session.h"
 #include "platform/thumbnail_platform.h"
+#include "session/progress_window.h"
 
 namespace tavo {
 

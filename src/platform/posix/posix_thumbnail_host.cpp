@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "platform/posix/posix_desktop.h"
 #include "platform/posix/posix_progress_window.h"
 
 namespace tavo {
@@ -24,7 +25,7 @@ double PosixThumbnailHost::seconds() {
 bool PosixThumbnailHost::progress_is_terminal() { return isatty(STDERR_FILENO); }
 
 std::unique_ptr<ProgressWindow> PosixThumbnailHost::open_progress_window(std::string_view text) {
-  return tavo::open_progress_window(window_, text);
+  return tavo::open_progress_window(progress_window_program(), text);
 }
 
 void PosixThumbnailHost::show_progress(std::string_view text) {

@@ -4,6 +4,8 @@
 #include <aclapi.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/win32/win32_support.h"
 #include "platform/win32/win32_text.h"
@@ -120,6 +122,14 @@ class Win32OutputFile final : public OutputFile {
 
 }  // namespace
 
+Win32Platform::Win32Platform() {
+  // The message reaches a console or a log only where the starter gave the program a standard error.
+  if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch && *epoch) {
+    fixed_time_ = source_date_epoch_time(epoch);
+    if (!fixed_time_) std::fprintf(stderr, "Tavo: %.*s\n", int(kSourceDateEpochIgnored.size()), kSourceDateEpochIgnored.data());
+  }
+}
+
 bool Win32Platform::user_prefers_german() {
   // The user's default language follows the regional format, not the display language.
   return PRIMARYLANGID(GetUserDefaultLangID()) == LANG_GERMAN;
@@ -132,6 +142,7 @@ std::vector<std::string> Win32Platform::start_folders() {
 }
 
 LocalTime Win32Platform::now() {
+  if (fixed_time_) return *fixed_time_;
   SYSTEMTIME local;
   GetLocalTime(&local);
   return {local.wYear, local.wMonth, local.wDay, local.wHour, local.wMinute};

@@ -7,16 +7,21 @@ namespace tavo {
 
 class Win32Platform final : public Platform {
  public:
+  // Reads SOURCE_DATE_EPOCH.
+  Win32Platform();
   bool user_prefers_german() override;
   std::vector<std::string> start_folders() override;
   LocalTime now() override;
   UserDirsReader* user_dirs() override { return nullptr; }
-  FolderDialog folder_dialog() override { return FolderDialog::available; }
+  bool has_folder_dialog() override { return true; }
   ShellFolderReader* shell_folders() override;  // win32_folder_dialog.cpp
   std::optional<std::string> choose_folder(std::string_view start, std::string_view title) override;  // ditto
   Status list(const std::string& folder, const std::function<void(const DirEntry&)>& visit) override;
   CreatedFile create(const std::string& file, bool reset_attributes) override;
   void notify(Notice kind, std::string_view text) override;  // win32_notices.cpp
+
+ private:
+  std::optional<LocalTime> fixed_time_;  // from SOURCE_DATE_EPOCH
 };
 
 }  // namespace tavo
