@@ -2,6 +2,7 @@
 and qdbus that record what they are given and answer as told (stand_in_progress.py)."""
 import json
 import os
+import pty
 import re
 import shutil
 import subprocess
@@ -115,6 +116,28 @@ class ProgressWindow(unittest.TestCase):
                 shutil.rmtree(self.pictures)
                 os.mkdir(self.pictures)
                 os.remove(self.log)
+
+    def test_at_a_terminal_the_bar_stays_and_no_window_opens(self):
+        self.stand_in("zenity")
+        self.photos(3, "64x48")
+        controller, follower = pty.openpty()
+        environment = {"PATH": self.bin, "HOME": self.dir, "DISPLAY": ":99", "STAND_IN_LOG": self.log}
+        result = subprocess.run([TAVO, "--thumbnails", self.pictures], env=environment, stdout=follower,
+                                stderr=follower, start_new_session=True, timeout=300)
+        os.close(follower)
+        output = b""
+        while True:
+            try:
+                chunk = os.read(controller, 65536)
+            except OSError:  # the terminal is at its end
+                break
+            if not chunk:
+                break
+            output += chunk
+        os.close(controller)
+        self.assertEqual(result.returncode, 0)
+        self.assertIn(b"\rThumbnails [##############################] 3/3", output)
+        self.assertFalse(os.path.exists(self.log), "a dialog program was started")
 
     def test_kdialog_on_kde_is_driven_over_dbus(self):
         self.stand_in("kdialog", "qdbus", "zenity")
