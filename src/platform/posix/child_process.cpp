@@ -169,12 +169,14 @@ FedProgram::FedProgram(const std::string& path, const std::vector<std::string>& 
 FedProgram::~FedProgram() {
   input_.reset();
   if (pid_ <= 0 || ended_) return;
-  // A program that has left its input closed will not notice its end: it is stopped at once.
+  // A program that has left its input closed will not notice its end: it is stopped at once. The
+  // others get a few seconds, which a progress window that closes itself at its end never needs
+  // on an idle machine but may on a busy one.
   if (!input_closed_) {
     const FileDescriptor process(static_cast<int>(syscall(SYS_pidfd_open, pid_, 0)));
     if (process.get() >= 0) {
       pollfd watched = {process.get(), POLLIN, 0};
-      while (poll(&watched, 1, 2000) < 0 && errno == EINTR) {
+      while (poll(&watched, 1, 5000) < 0 && errno == EINTR) {
       }
     }
   }
