@@ -166,12 +166,14 @@ class RealZenity(unittest.TestCase):
         progress = self.window(caption, seconds=60)
         self.photograph(progress, "progress")
         self.answer(progress, "Escape")
+        cancelled = time.monotonic()
 
         # Then the completion notice, a window of its own, which closes itself.
-        deadline = time.monotonic() + 60
+        deadline = cancelled + 60
         while not [w for w in self.xdotool("search", "--onlyvisible", "--name", caption) if w != progress]:
             self.assertLess(time.monotonic(), deadline, "no completion notice after Cancel")
             time.sleep(0.05)
+        print(f"completion notice {time.monotonic() - cancelled:.2f} s after Cancel")
         self.seconds_until_gone(caption)
         deadline = time.monotonic() + 60
         while b"has been generated." not in open(output, "rb").read():
