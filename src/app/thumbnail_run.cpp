@@ -45,39 +45,33 @@ ThumbnailCounts make_thumbnails(const PictureListing& pictures, bool german, Pla
   // A run with nothing to do does not start the picture library at all.
   if (!jobs.empty()) {
     const bool terminal = host.progress_is_terminal();
-    // At a terminal the bar shows the progress; elsewhere a window may, which can also stop the run.
-    const std::unique_ptr<ProgressWindow> window =
-        terminal ? nullptr : host.open_progress_window(progress_window_text(german));
     const double start = host.seconds();
     size_t done = 0;
-    bool stopped = false;
     if (terminal) host.show_progress(progress_bar(0, jobs.size(), 0));
-    // This runs on the picture library's worker threads, one call at a time.
-    tools.shrinker.shrink(jobs, [&](size_t job, ShrinkResult result) {
-      // Once the user has stopped the run, nothing more is written, not even a picture that was
-      // under way: a thumbnail is either made whole or not at all, and the run ends at once.
-      if (stopped || (window && window->cancelled())) {
-        stopped = true;
-        return false;
-      }
-      const Pending& target = pending[job];
-      // No attribute reset: a thumbnail the user protected from writing stays as it is.
-      const Status status = result.error.empty() ? write_file(platform, folder + target.thumbnail_name, false,
-                                                              [&](ByteSink& file) { return file.write(result.bytes); })
-                                                 : Status{result.error};
-      ++done;
-      ++(status.ok() ? counts.made : counts.failed);
-      const std::string failure = status.ok() ? std::string() : failure_line(german, target.picture_name, status.error);
-      if (terminal) {
-        if (!failure.empty()) host.show_progress(std::string(kClearLine) + failure);
-        host.show_progress(progress_bar(done, jobs.size(), host.seconds() - start));
-      } else {
-        host.show_progress(failure.empty() ? progress_line(done, jobs.size(), target.thumbnail_name) : failure);
-        if (window) window->show(done, jobs.size());
-      }
-      return true;
-    });
-    counts.cancelled = jobs.size() - done;
+    // The user may stop the run in a progress window: no picture is started after that. done runs
+    // on the thread the picture library chooses, one call at a time.
+    if (host.show_share(0, jobs.size()))
+      tools.shrinker.shrink(jobs, [&](size_t job, ShrinkResult result) {
+        const Pending& target = pending[job];
+        // No attribute reset: a thumbnail the user protected from writing stays as it is.
+        const Status status = result.error.empty()
+                                  ? write_file(platform, folder + target.thumbnail_name, false,
+                                               [&](ByteSink& file) { return file.write(result.bytes); })
+                                  : Status{result.error};
+        ++done;
+        ++(status.ok() ? counts.made : counts.failed);
+        const std::string failure =
+            status.ok() ? std::string() : failure_line(german, target.picture_name, status.error);
+        if (terminal) {
+          if (!failure.empty()) host.show_progress(std::string(kClearLine) + failure);
+          host.show_progress(progress_bar(done, jobs.size(), host.seconds() - start));
+        } else {
+          host.show_progress(failure.empty() ? progress_line(done, jobs.size(), target.thumbnail_name) : failure);
+        }
+        return host.show_share(done, jobs.size());
+      });
+    // A stop leaves no thumbnail half-made: each is written whole before the next result is taken.
+    counts.stopped = jobs.size() - done;
     if (terminal) host.show_progress("\n");
   }
   return counts;

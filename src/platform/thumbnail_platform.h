@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -37,25 +36,14 @@ class PictureShrinker {
  public:
   virtual ~PictureShrinker() = default;
   // Shrinks the jobs' pictures, several at a time on all cores, and calls done once for each job
-  // with its index, from the library's worker threads, and returns when every job it started is
-  // done. The calls to done never overlap, so done needs no lock of its own; what done calls (the
-  // platform's create() and the file it makes, the host's seconds() and show_progress(), the
-  // progress window) is called from those threads, one call at a time. done answers whether to go
-  // on: once it says false no further job starts, and the jobs under way still report.
+  // with its index, and returns when every job is done or done answered false: then no further job
+  // is started and the results of those still under way are dropped. Which thread calls done is the
+  // library's choice (libvips: its worker threads; WIC: the thread that called shrink); the calls
+  // never overlap, so done needs no lock of its own, and what done calls (the platform's create()
+  // and the file it makes, the host's seconds(), show_progress() and show_share()) is called from
+  // that thread, one call at a time.
   virtual void shrink(std::span<const ShrinkJob> jobs,
                       const std::function<bool(size_t job, ShrinkResult result)>& done) = 0;
-};
-
-// A window that shows how far the thumbnail run is and lets the user stop it. The run calls it
-// from the shrinker's done calls, one call at a time, and opens and closes it on its own thread.
-class ProgressWindow {
- public:
-  // Closes the window if it is still open.
-  virtual ~ProgressWindow() = default;
-  // Shows that done of total pictures are finished; at done == total the window closes itself.
-  virtual void show(size_t done, size_t total) = 0;
-  // Whether the user has closed or cancelled the window before the end.
-  virtual bool cancelled() = 0;
 };
 
 // What the thumbnail run needs from the system beyond the platform and the picture library. Its
@@ -69,13 +57,13 @@ class ThumbnailHost {
   virtual double seconds() = 0;
   // Whether progress goes to a terminal, where a bar can be redrawn in place.
   virtual bool progress_is_terminal() = 0;
-  // A window for the run's progress, where the run was started from the desktop and the session
-  // can show one; null otherwise. text says what the run does.
-  virtual std::unique_ptr<ProgressWindow> open_progress_window(std::string_view text) = 0;
   // Writes progress and failures as they are (standard error).
   virtual void show_progress(std::string_view text) = 0;
   // Writes the closing summary as one line (standard output).
   virtual void show_summary(std::string_view text) = 0;
+  // The share done, before the first picture and after each one, for a progress window where the
+  // system shows one; answers false once the user asked to stop.
+  virtual bool show_share(size_t done, size_t total) = 0;
 };
 
 // What a run is given to make thumbnails with.

@@ -15,8 +15,7 @@ constexpr TextPair kCannotRead = {"cannot make a thumbnail of ", "kein Thumbnail
 constexpr TextPair kMade = {" made, ", " erstellt, "};
 constexpr TextPair kUpToDate = {" up to date, ", " aktuell, "};
 constexpr TextPair kFailed = {" failed", " fehlgeschlagen"};
-constexpr TextPair kCancelled = {" not made: cancelled", " nicht erstellt: abgebrochen"};
-constexpr TextPair kMakingThumbnails = {"Making thumbnails\u2026", "Thumbnails werden erstellt\u2026"};
+constexpr TextPair kStopped = {" not made: stopped", " nicht erstellt: abgebrochen"};
 
 // The first line of a reason: libraries tend to add lines of detail that would break the bar.
 std::string_view first_line(std::string_view text) {
@@ -45,8 +44,6 @@ std::string progress_line(size_t done, size_t total, std::string_view thumbnail)
   return line.append(thumbnail).append("\n");
 }
 
-std::string_view progress_window_text(bool german) { return kMakingThumbnails.pick(german); }
-
 std::string failure_line(bool german, std::string_view picture, std::string_view reason) {
   std::string line = "tavo: ";
   line.append(kCannotRead.pick(german)).append(picture).append(": ").append(first_line(reason));
@@ -58,7 +55,7 @@ std::string summary_line(bool german, const ThumbnailCounts& counts) {
   line.append(std::to_string(counts.made)).append(kMade.pick(german));
   line.append(std::to_string(counts.up_to_date)).append(kUpToDate.pick(german));
   line.append(std::to_string(counts.failed)).append(kFailed.pick(german));
-  if (counts.cancelled > 0) line.append(", ").append(std::to_string(counts.cancelled)).append(kCancelled.pick(german));
+  if (counts.stopped > 0) line.append(", ").append(std::to_string(counts.stopped)).append(kStopped.pick(german));
   return line.append(".");
 }
 

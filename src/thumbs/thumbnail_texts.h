@@ -9,7 +9,7 @@ namespace tavo {
 
 struct ThumbnailCounts {
   size_t made = 0, up_to_date = 0, failed = 0;
-  size_t cancelled = 0;  // not made because the user stopped the run
+  size_t stopped = 0;  // not made because the user stopped the run
 };
 
 // The one-line bar for a terminal, drawn over the previous one: carriage return, the bar, the
@@ -18,9 +18,6 @@ std::string progress_bar(size_t done, size_t total, double seconds);
 
 // The line for output that is not a terminal, one per thumbnail made.
 std::string progress_line(size_t done, size_t total, std::string_view thumbnail);
-
-// What the progress window says while the thumbnails are made.
-std::string_view progress_window_text(bool german);
 
 // The line that names a picture that could not be made into a thumbnail, and why.
 std::string failure_line(bool german, std::string_view picture, std::string_view reason);

@@ -162,25 +162,21 @@ class RealZenity(unittest.TestCase):
         with open(output, "wb") as out:
             subprocess.run(["gio", "launch", os.environ["TAVO_THUMBNAILS_DESKTOP_ENTRY"], photos], cwd=self.work,
                            env=environment, check=True, stdout=out, stderr=out, start_new_session=True)
-        caption = "^Tavo - HTML Image Viewer$"
-        progress = self.window(caption, seconds=60)
+        progress = self.window("^Thumbnails - Tavo - HTML Image Viewer$", seconds=60)
         self.photograph(progress, "progress")
         self.answer(progress, "Escape")
         cancelled = time.monotonic()
 
-        # Then the completion notice, a window of its own, which closes itself.
-        deadline = cancelled + 60
-        while not [w for w in self.xdotool("search", "--onlyvisible", "--name", caption) if w != progress]:
-            self.assertLess(time.monotonic(), deadline, "no completion notice after Cancel")
-            time.sleep(0.05)
+        # Then the completion notice, which closes itself.
+        self.window("^Tavo - HTML Image Viewer$", seconds=60)
         print(f"completion notice {time.monotonic() - cancelled:.2f} s after Cancel")
-        self.seconds_until_gone(caption)
+        self.seconds_until_gone("^Tavo - HTML Image Viewer$")
         deadline = time.monotonic() + 60
         while b"has been generated." not in open(output, "rb").read():
             self.assertLess(time.monotonic(), deadline, "the run did not end")
             time.sleep(0.05)
         text = open(output, "rb").read().decode()
-        summary = re.search(r"Thumbnails: (\d+) made, 0 up to date, 0 failed, (\d+) not made: cancelled\.", text)
+        summary = re.search(r"Thumbnails: (\d+) made, 0 up to date, 0 failed, (\d+) not made: stopped\.", text)
         self.assertTrue(summary, text[-500:])
         made = int(summary[1])
         self.assertEqual(made + int(summary[2]), 600)

@@ -13,6 +13,7 @@ import unittest
 TAVO = os.environ["TAVO_BIN"]
 HERE = os.path.dirname(os.path.abspath(__file__))
 CAPTION = "Tavo - HTML Image Viewer"
+WINDOW_TITLE = "Thumbnails - " + CAPTION
 # What a folder may hold after a run: the pictures, whole thumbnails, the page and the script.
 LEFT_BEHIND = re.compile(r"(p\d+(_t)?\.jpg|!pictures\.html|_create-Thumbnails\.cmd)")
 
@@ -76,9 +77,11 @@ class ProgressWindow(unittest.TestCase):
         result = self.run_tavo()
         self.assertEqual(result.returncode, 0, result.stderr)
         window, lines = self.window_and_its_input()
-        self.assertEqual(window["argv"], ["zenity", "--progress", "--title=" + CAPTION, "--text=Making thumbnails\u2026",
+        self.assertEqual(window["argv"], ["zenity", "--progress", "--title=" + WINDOW_TITLE, "--text=0 / 7",
                                           "--percentage=0", "--auto-close"])
-        percentages = [int(line) for line in lines]
+        # Each step: the count as the window's text, then the percentage.
+        self.assertEqual(lines[-2:], ["#7 / 7", "100"])
+        percentages = [int(line) for line in lines if not line.startswith("#")]
         self.assertEqual(percentages, sorted(set(percentages)), "not increasing")
         self.assertEqual(percentages[-1], 100)
         self.assertGreaterEqual(len(percentages), 2)
@@ -101,7 +104,7 @@ class ProgressWindow(unittest.TestCase):
                 result = self.run_tavo({"STAND_IN_CANCEL_AFTER": "1", "STAND_IN_CANCEL_BY": cancel_by})
                 seconds = time.monotonic() - started
                 self.assertEqual(result.returncode, 0, result.stderr)
-                summary = re.search(rb"Thumbnails: (\d+) made, 0 up to date, 0 failed, (\d+) not made: cancelled\.\n",
+                summary = re.search(rb"Thumbnails: (\d+) made, 0 up to date, 0 failed, (\d+) not made: stopped\.\n",
                                     result.stdout)
                 self.assertTrue(summary, result.stdout)
                 made, cancelled = int(summary[1]), int(summary[2])
@@ -146,13 +149,14 @@ class ProgressWindow(unittest.TestCase):
         self.assertEqual(result.returncode, 0, result.stderr)
         calls = [r["argv"] for r in self.records() if "argv" in r]
         opened = calls[0]
-        self.assertEqual(opened, ["kdialog", "--title", CAPTION, "--progressbar", "Making thumbnails\u2026", "100"])
+        self.assertEqual(opened, ["kdialog", "--title", WINDOW_TITLE, "--progressbar", "0 / 4", "100"])
         address = [f"org.kde.kdialog-{self.records()[0]['pid']}", "/ProgressDialog"]
         dbus = [c[3:] for c in calls if c[0] == "qdbus"]
         self.assertTrue(all(c[1:3] == address for c in calls if c[0] == "qdbus"))
         self.assertEqual(dbus[0], ["showCancelButton", "true"])
         values = [int(c[-1]) for c in dbus if c[0] == "Set"]
         self.assertEqual(values, [25, 50, 75, 100])
+        self.assertEqual([c[1] for c in dbus if c[0] == "setLabelText"], ["1 / 4", "2 / 4", "3 / 4", "4 / 4"])
         self.assertEqual(dbus[-1], ["close"])
         self.assertEqual(calls[-1][:2], ["kdialog", "--title"])  # the completion notice
 
@@ -162,7 +166,7 @@ class ProgressWindow(unittest.TestCase):
                 os.remove(os.path.join(self.pictures, name))
         os.remove(self.log)
         result = self.run_tavo({"XDG_CURRENT_DESKTOP": "KDE", "STAND_IN_CANCEL_AFTER": "2"})
-        self.assertIn(b"Thumbnails: 2 made, 0 up to date, 0 failed, 2 not made: cancelled.\n", result.stdout)
+        self.assertIn(b"Thumbnails: 2 made, 0 up to date, 0 failed, 2 not made: stopped.\n", result.stdout)
         dbus = [r["argv"][3:] for r in self.records() if r.get("argv", [""])[0] == "qdbus"]
         self.assertEqual(dbus[-2:], [["wasCancelled"], ["close"]])
         self.assert_nothing_half_made(2)

@@ -20,28 +20,6 @@ using ::testing::UnorderedElementsAre;
 
 constexpr char kFolder[] = "/p/";
 
-// What a progress window was told, and the count at which its user presses Cancel.
-struct WindowRecord {
-  bool available = false;
-  std::string text;
-  std::vector<std::pair<size_t, size_t>> shown;  // done, total
-  std::optional<size_t> cancel_at;
-  bool open = false;
-};
-
-class FakeProgressWindow : public ProgressWindow {
- public:
-  explicit FakeProgressWindow(WindowRecord& record) : record_(record) { record_.open = true; }
-  ~FakeProgressWindow() override { record_.open = false; }
-  void show(size_t done, size_t total) override { record_.shown.emplace_back(done, total); }
-  bool cancelled() override {
-    return record_.cancel_at && !record_.shown.empty() && record_.shown.back().first >= *record_.cancel_at;
-  }
-
- private:
-  WindowRecord& record_;
-};
-
 // File times by path, a clock that moves half a second at every reading, and what was shown.
 class FakeThumbnailHost : public ThumbnailHost {
  public:
@@ -49,7 +27,6 @@ class FakeThumbnailHost : public ThumbnailHost {
   bool terminal = false;
   double clock = 100;
   std::string progress, summary;
-  WindowRecord window;
 
   std::optional<int64_t> modified_time(const std::string& path) override {
     const auto found = times.find(path);
@@ -57,37 +34,34 @@ class FakeThumbnailHost : public ThumbnailHost {
   }
   double seconds() override { return clock += 0.5; }
   bool progress_is_terminal() override { return terminal; }
-  std::unique_ptr<ProgressWindow> open_progress_window(std::string_view text) override {
-    if (!window.available) return nullptr;
-    window.text = text;
-    return std::make_unique<FakeProgressWindow>(window);
-  }
   void show_progress(std::string_view text) override { progress.append(text); }
   void show_summary(std::string_view text) override { summary.append(text); }
+  // Shares shown so far; the user presses Cancel once stop_after pictures are done.
+  std::vector<size_t> shares;
+  size_t stop_after = SIZE_MAX;
+  bool show_share(size_t done, size_t) override {
+    shares.push_back(done);
+    return done < stop_after;
+  }
 };
 
-// Answers the jobs last to first, so that a result given to the wrong picture shows. Told to stop, it
-// still reports the one job that a second worker would have under way.
+// Answers the jobs last to first, so that a result given to the wrong picture shows.
 class FakeShrinker : public PictureShrinker {
  public:
   std::map<std::string, std::string> unreadable;  // picture path -> reason
   std::vector<ShrinkJob> jobs;
   int calls = 0;
-  size_t reported = 0;
   std::function<void()> on_start;
 
   void shrink(std::span<const ShrinkJob> given, const std::function<bool(size_t, ShrinkResult)>& done) override {
     ++calls;
     if (on_start) on_start();
     jobs.assign(given.begin(), given.end());
-    size_t under_way_after_stop = 1;
-    bool go_on = true;
-    for (size_t job = given.size(); job-- > 0 && (go_on || under_way_after_stop-- > 0);) {
+    for (size_t job = given.size(); job-- > 0;) {
       const auto reason = unreadable.find(given[job].picture);
-      ++reported;
-      if (!done(job, reason != unreadable.end() ? ShrinkResult{{}, reason->second}
-                                                : ShrinkResult{"small " + given[job].picture, {}}))
-        go_on = false;
+      const bool going_on =
+          reason != unreadable.end() ? done(job, {{}, reason->second}) : done(job, {"small " + given[job].picture, {}});
+      if (!going_on) return;
     }
   }
 };
@@ -214,6 +188,27 @@ TEST(Thumbnails, OnATerminalOneBarIsRedrawnInPlaceAndFailuresStayAboveIt) {
             "\n");
 }
 
+// Cancel in a progress window: the thumbnails made so far stay, no further picture is started, and
+// the summary says how many were not made.
+TEST(Thumbnails, AStopKeepsWhatWasMadeAndStartsNoFurtherPicture) {
+  Folder folder({"a.jpg", "b.jpg", "c.jpg", "d.jpg"});
+  folder.host.stop_after = 2;
+  const ThumbnailCounts counts = folder.make();
+  EXPECT_EQ(counts.made, 2u);
+  EXPECT_EQ(counts.stopped, 2u);
+  EXPECT_THAT(folder.host.shares, ElementsAre(0u, 1u, 2u));
+  EXPECT_THAT(folder.platform.files,
+              UnorderedElementsAre(Pair("/p/d_t.jpg", ::testing::_), Pair("/p/c_t.jpg", ::testing::_)));
+  EXPECT_EQ(summary_line(false, counts), "Thumbnails: 2 made, 0 up to date, 0 failed, 2 not made: stopped.");
+
+  Folder stopped_at_once({"a.jpg"});
+  stopped_at_once.host.stop_after = 0;
+  const ThumbnailCounts none = stopped_at_once.make();
+  EXPECT_EQ(stopped_at_once.shrinker.calls, 0);
+  EXPECT_EQ(summary_line(true, none),
+            "Thumbnails: 0 erstellt, 0 aktuell, 0 fehlgeschlagen, 1 nicht erstellt: abgebrochen.");
+}
+
 // The picture library is not even started: loading it would take longer than such a whole run.
 TEST(Thumbnails, NothingToDoShowsOnlyTheSummary) {
   Folder folder({"a.jpg", "b.svg"});
@@ -253,53 +248,19 @@ TEST(Thumbnails, TheRunMakesThemBeforeThePageAndSumsThemUp) {
   EXPECT_THAT(host.summary, IsEmpty());
 }
 
-TEST(ThumbnailProgress, AwayFromATerminalAWindowShowsEachFinishedPictureAndClosesAtTheEnd) {
-  for (const bool german : {false, true}) {
-    Folder folder({"a.jpg", "b.png", "c.webp"});
-    folder.host.window.available = true;
-    folder.shrinker.unreadable["/p/b.png"] = "truncated";
-    folder.make(german);
-    EXPECT_EQ(folder.host.window.text, german ? "Thumbnails werden erstellt\u2026" : "Making thumbnails\u2026");
-    using Step = std::pair<size_t, size_t>;
-    EXPECT_THAT(folder.host.window.shown, ElementsAre(Step{1, 3}, Step{2, 3}, Step{3, 3}));
-    EXPECT_FALSE(folder.host.window.open);
-    // The lines go on as before, for the session's log.
-    EXPECT_THAT(folder.host.progress, ::testing::HasSubstr("Thumbnail 3/3: a_t.jpg\n"));
-  }
-
-  // At a terminal the bar shows the progress; nothing to do opens no window either.
-  Folder at_terminal({"a.jpg"});
-  at_terminal.host.terminal = true;
-  at_terminal.host.window.available = true;
-  at_terminal.make();
-  EXPECT_THAT(at_terminal.host.window.shown, IsEmpty());
-  Folder up_to_date({"a.jpg"});
-  up_to_date.host.window.available = true;
-  up_to_date.host.times["/p/a_t.jpg"] = 11;
-  up_to_date.make();
-  EXPECT_THAT(up_to_date.host.window.text, IsEmpty());
-}
-
-// The page is still written, for the thumbnails that are there: it shows the full picture where
-// a thumbnail is missing.
-TEST(ThumbnailProgress, CancelStopsTheRunAtOnceAndThePageIsStillWritten) {
+// After a stop the page is still written, for the thumbnails that are there: it shows the full
+// picture where a thumbnail is missing.
+TEST(Thumbnails, AfterAStopThePageIsStillWritten) {
   FakePlatform platform;
-  platform.german = true;
-  for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg"}) platform.add_file(kFolder, name);
+  for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) platform.add_file(kFolder, name);
   FakeThumbnailHost host;
-  host.window.available = true;
-  host.window.cancel_at = 2;
+  host.stop_after = 1;
   FakeShrinker shrinker;
   EXPECT_EQ(run(platform, {.folder = kFolder, .thumbnails = ThumbnailTools{host, shrinker}}), kDone);
-
-  // e and d are made; c, finished when Cancel was seen, and b, still under way then, are dropped,
-  // and a is never started.
-  EXPECT_THAT(platform.files, UnorderedElementsAre(Pair("/p/e_t.jpg", ::testing::_), Pair("/p/d_t.jpg", ::testing::_),
-                                                   Pair("/p/!pictures.html", ::testing::_),
-                                                   Pair("/p/_create-Thumbnails.cmd", ::testing::_)));
-  EXPECT_EQ(shrinker.reported, 4u);
-  EXPECT_FALSE(host.window.open);
-  EXPECT_EQ(host.summary, "Thumbnails: 2 erstellt, 0 aktuell, 0 fehlgeschlagen, 3 nicht erstellt: abgebrochen.");
+  EXPECT_THAT(platform.files,
+              UnorderedElementsAre(Pair("/p/c_t.jpg", ::testing::_), Pair("/p/!pictures.html", ::testing::_),
+                                   Pair("/p/_create-Thumbnails.cmd", ::testing::_)));
+  EXPECT_EQ(host.summary, "Thumbnails: 1 made, 0 up to date, 0 failed, 2 not made: stopped.");
 }
 
 }  // namespace

@@ -16,14 +16,18 @@ namespace {
 // The share done in whole percent; 100 only at the end.
 int percent_done(size_t done, size_t total) { return total == 0 ? 100 : static_cast<int>(done * 100 / total); }
 
-// zenity --progress reads a percentage a line and closes itself at 100 (--auto-close). Cancel or
-// the window's close button end it with exit code 1, so a zenity that ends, or stops reading, before
-// the last line means that the user stopped the run.
+// The window's title and its line, in no language, as on Windows: "Thumbnails - Tavo - ..." and "12 / 330".
+std::string window_title() { return "Thumbnails - " + std::string(kProductTitle); }
+std::string count_line(size_t done, size_t total) { return std::to_string(done) + " / " + std::to_string(total); }
+
+// zenity --progress reads a percentage a line, or a new text after "#", and closes itself at 100
+// (--auto-close). Cancel or the window's close button end it with exit code 1, so a zenity that
+// ends, or stops reading, before the last line means that the user stopped the run.
 class ZenityProgress final : public ProgressWindow {
  public:
-  ZenityProgress(const std::string& zenity, std::string_view text)
+  ZenityProgress(const std::string& zenity, size_t total)
       : zenity_(zenity,
-                {"zenity", "--progress", "--title=" + std::string(kProductTitle), "--text=" + std::string(text),
+                {"zenity", "--progress", "--title=" + window_title(), "--text=" + count_line(0, total),
                  "--percentage=0", "--auto-close"},
                 dialog_environment()) {}
   bool started() const { return zenity_.started(); }
@@ -32,7 +36,9 @@ class ZenityProgress final : public ProgressWindow {
     const int percent = percent_done(done, total);
     if (percent == shown_) return;
     shown_ = percent;
-    if (!zenity_.feed(std::to_string(percent) + "\n")) gone_ = true;
+    std::string lines = "#";
+    lines.append(count_line(done, total)).append("\n").append(std::to_string(percent)).append("\n");
+    if (!zenity_.feed(lines)) gone_ = true;
   }
   bool cancelled() override { return shown_ < 100 && (gone_ || zenity_.ended()); }
 
@@ -59,6 +65,7 @@ class KdialogProgress final : public ProgressWindow {
     if (percent == shown_) return;
     shown_ = percent;
     asked_ = false;
+    call({"setLabelText", count_line(done, total)});
     call({"Set", "", "value", std::to_string(percent)});
     if (percent == 100) call({"close"});
   }
@@ -84,13 +91,13 @@ class KdialogProgress final : public ProgressWindow {
   bool asked_ = false, cancelled_ = false;
 };
 
-std::unique_ptr<ProgressWindow> open_kdialog(std::string_view text) {
+std::unique_ptr<ProgressWindow> open_kdialog(size_t total) {
   const auto kdialog = find_program("kdialog");
   auto qdbus = find_qdbus();
   if (!kdialog || !qdbus) return nullptr;
-  const ProgramRun run = run_program(
-      *kdialog, {"kdialog", "--title", std::string(kProductTitle), "--progressbar", std::string(text), "100"},
-      dialog_environment(), std::chrono::seconds(30));
+  const ProgramRun run =
+      run_program(*kdialog, {"kdialog", "--title", window_title(), "--progressbar", count_line(0, total), "100"},
+                  dialog_environment(), std::chrono::seconds(30));
   // "org.kde.kdialog-1234 /ProgressDialog" and a line end.
   const std::string& address = run.output;
   const size_t space = address.find(' ');
@@ -102,12 +109,12 @@ std::unique_ptr<ProgressWindow> open_kdialog(std::string_view text) {
 
 }  // namespace
 
-std::unique_ptr<ProgressWindow> open_progress_window(ProgressProgram program, std::string_view text) {
-  if (program == ProgressProgram::kdialog) return open_kdialog(text);
+std::unique_ptr<ProgressWindow> open_progress_window(ProgressProgram program, size_t total) {
+  if (program == ProgressProgram::kdialog) return open_kdialog(total);
   if (program != ProgressProgram::zenity) return nullptr;
   const auto zenity = find_program("zenity");
   if (!zenity) return nullptr;
-  auto window = std::make_unique<ZenityProgress>(*zenity, text);
+  auto window = std::make_unique<ZenityProgress>(*zenity, total);
   if (!window->started()) return nullptr;
   return window;
 }

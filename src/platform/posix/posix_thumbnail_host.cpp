@@ -8,7 +8,6 @@
 #include <cstdio>
 
 #include "platform/posix/posix_desktop.h"
-#include "platform/posix/posix_progress_window.h"
 
 namespace tavo {
 
@@ -24,8 +23,16 @@ double PosixThumbnailHost::seconds() {
 
 bool PosixThumbnailHost::progress_is_terminal() { return isatty(STDERR_FILENO); }
 
-std::unique_ptr<ProgressWindow> PosixThumbnailHost::open_progress_window(std::string_view text) {
-  return tavo::open_progress_window(progress_window_program(), text);
+bool PosixThumbnailHost::show_share(size_t done, size_t total) {
+  if (!window_tried_) {
+    window_tried_ = true;
+    window_ = open_progress_window(progress_window_program(), total);
+  }
+  if (!window_) return true;
+  window_->show(done, total);
+  const bool cancelled = window_->cancelled();
+  if (cancelled || done == total) window_.reset();
+  return !cancelled;
 }
 
 void PosixThumbnailHost::show_progress(std::string_view text) {

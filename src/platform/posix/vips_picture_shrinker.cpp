@@ -78,15 +78,19 @@ class VipsPictureShrinker final : public PictureShrinker {
     // cores better than one picture's pipeline spread over them.
     const size_t workers = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), jobs.size());
     std::atomic<size_t> next = 0;
-    std::atomic<bool> go_on = true;
     std::mutex reporting;
+    bool stopped = false;  // under the lock
     std::vector<std::jthread> threads;
     for (size_t i = 0; i < workers; ++i) {
       threads.emplace_back([&] {
-        for (size_t job; go_on && (job = next++) < jobs.size();) {
+        for (size_t job; (job = next++) < jobs.size();) {
           ShrinkResult result = shrink_one(jobs[job]);
           const std::lock_guard lock(reporting);
-          if (!done(job, std::move(result))) go_on = false;
+          if (stopped) break;
+          if (!done(job, std::move(result))) {
+            stopped = true;
+            next = jobs.size();
+          }
         }
         vips_thread_shutdown();
       });
