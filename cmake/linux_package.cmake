@@ -1,4 +1,4 @@
-# The Linux program on the desktop and as a Debian package: the desktop entry, the icons in the hicolor
+# The Linux program on the desktop and as a Debian package: the desktop entries, the icons in the hicolor
 # theme, the manual page and the package's own documents go under share/; `cpack -G DEB` in the build
 # folder makes tavo_<version>_<arch>.deb from the same install rules.
 find_program(GZIP gzip REQUIRED)
@@ -7,7 +7,10 @@ find_program(GZIP gzip REQUIRED)
 # sources give the same package. The package date is the build's, or SOURCE_DATE_EPOCH when set.
 string(TIMESTAMP TAVO_PACKAGE_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
 set(linux_dir ${CMAKE_BINARY_DIR}/linux)
-configure_file(res/tavo.desktop.in ${linux_dir}/tavo.desktop @ONLY)
+# Two entries for folders: the page alone, and the page with thumbnails.
+foreach(entry IN ITEMS tavo tavo-thumbnails)
+  configure_file(res/${entry}.desktop.in ${linux_dir}/${entry}.desktop @ONLY)
+endforeach()
 configure_file(res/tavo.1.in ${linux_dir}/tavo.1 @ONLY)
 configure_file(res/copyright.in ${linux_dir}/copyright @ONLY)
 configure_file(res/changelog.in ${linux_dir}/changelog @ONLY)
@@ -18,7 +21,7 @@ foreach(document IN ITEMS tavo.1 changelog)
 endforeach()
 add_custom_target(linux_documents ALL DEPENDS ${linux_dir}/tavo.1.gz ${linux_dir}/changelog.gz)
 
-install(FILES ${linux_dir}/tavo.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${linux_dir}/tavo.desktop ${linux_dir}/tavo-thumbnails.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES res/icon.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps RENAME tavo.png)
 foreach(size IN ITEMS 64 128 256)
   install(FILES res/icon-${size}.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
@@ -39,8 +42,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "gallery page of a folder of pictures as one HTML file")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Tavo writes one self-contained HTML page for a folder of pictures: thumbnails
 with their names, a full-window zoom layer, keyboard navigation and a search
-box, with no other file needed. File managers offer it for folders; started
-from the menu it asks for a folder.")
+box, with no other file needed. File managers offer it for folders, also
+with thumbnails made first; started from the menu it asks for a folder.")
 # The C and C++ libraries, as dpkg-shlibdeps finds them; the dialogs and boxes need one of these.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "zenity | kdialog")

@@ -49,32 +49,37 @@ ThumbnailCounts make_thumbnails(const PictureListing& pictures, bool german, Pla
     const double start = host.seconds();
     size_t done = 0;
     if (terminal) host.show_progress(progress_bar(0, jobs.size(), 0));
-    // This runs on the picture library's worker threads, one call at a time.
-    tools.shrinker.shrink(jobs, [&](size_t job, ShrinkResult result) {
-      const Pending& target = pending[job];
-      // No attribute reset: a thumbnail the user protected from writing stays as it is. A thumbnail
-      // in place counts as made even when its folder could not be flushed: should a power cut take
-      // it back, the next run finds it older than its picture and makes it again.
-      CommitStatus status = result.error.empty() ? write_file(platform, folder + target.thumbnail_name, false,
-                                                              [&](ByteSink& file) { return file.write(result.bytes); })
-                                                 : CommitStatus{{result.error}};
-      if (status.in_place) status.error.clear();
-      ++done;
-      ++(status.ok() ? counts.made : counts.failed);
-      // A terminal gets the name and the reason's first line (the only one shown, and where a
-      // library may repeat the name) escaped, so that control characters cannot act on it.
-      const std::string_view reason = std::string_view(status.error).substr(0, status.error.find('\n'));
-      const std::string failure = status.ok() ? std::string()
-                                  : terminal
-                                      ? failure_line(german, terminal_text(target.picture_name), terminal_text(reason))
-                                      : failure_line(german, target.picture_name, reason);
-      if (terminal) {
-        if (!failure.empty()) host.show_progress(std::string(kClearLine) + failure);
-        host.show_progress(progress_bar(done, jobs.size(), host.seconds() - start));
-      } else {
-        host.show_progress(failure.empty() ? progress_line(done, jobs.size(), target.thumbnail_name) : failure);
-      }
-    });
+    // The user may stop the run in a progress window: no picture is started after that. done runs
+    // on the thread the picture library chooses, one call at a time.
+    if (host.show_share(0, jobs.size()))
+      tools.shrinker.shrink(jobs, [&](size_t job, ShrinkResult result) {
+        const Pending& target = pending[job];
+        // No attribute reset: a thumbnail the user protected from writing stays as it is. A thumbnail
+        // in place counts as made even when its folder could not be flushed: should a power cut take
+        // it back, the next run finds it older than its picture and makes it again.
+        CommitStatus status = result.error.empty() ? write_file(platform, folder + target.thumbnail_name, false,
+                                                                [&](ByteSink& file) { return file.write(result.bytes); })
+                                                   : CommitStatus{{result.error}};
+        if (status.in_place) status.error.clear();
+        ++done;
+        ++(status.ok() ? counts.made : counts.failed);
+        // A terminal gets the name and the reason's first line (the only one shown, and where a
+        // library may repeat the name) escaped, so that control characters cannot act on it.
+        const std::string_view reason = std::string_view(status.error).substr(0, status.error.find('\n'));
+        const std::string failure = status.ok() ? std::string()
+                                    : terminal
+                                        ? failure_line(german, terminal_text(target.picture_name), terminal_text(reason))
+                                        : failure_line(german, target.picture_name, reason);
+        if (terminal) {
+          if (!failure.empty()) host.show_progress(std::string(kClearLine) + failure);
+          host.show_progress(progress_bar(done, jobs.size(), host.seconds() - start));
+        } else {
+          host.show_progress(failure.empty() ? progress_line(done, jobs.size(), target.thumbnail_name) : failure);
+        }
+        return host.show_share(done, jobs.size());
+      });
+    // A stop leaves no thumbnail half-made: each is written whole before the next result is taken.
+    counts.stopped = jobs.size() - done;
     if (terminal) host.show_progress("\n");
   }
   return counts;

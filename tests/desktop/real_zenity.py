@@ -2,6 +2,7 @@
 and answered with xdotool, as a user would answer them. The desktop entry is launched by GIO, as
 file managers and menus launch it."""
 import os
+import re
 import shutil
 import subprocess
 import tempfile
@@ -183,6 +184,48 @@ class RealZenity(unittest.TestCase):
         self.answer(self.window("^Tavo - HTML Image Viewer$"), "Return")
         self.seconds_until_gone("^Tavo - HTML Image Viewer$")
         self.assertEqual(os.listdir(self.work), ["a.jpg"])
+
+    def test_the_thumbnail_entry_shows_its_progress_and_cancel_stops_it(self):
+        if not shutil.which("convert"):
+            self.skipTest("skipped: ImageMagick's convert is missing (apt-get install imagemagick)")
+        environment = self.environment("en_US.UTF-8")
+        environment["PATH"] = os.path.dirname(TAVO) + ":" + environment["PATH"]
+        # 600 names of one 12-megapixel photo: about 20 s of work, so the window is there to be found.
+        photos = os.path.join(self.dir, "photos")
+        os.mkdir(photos)
+        subprocess.run(["convert", "-size", "4000x3000", "gradient:red-blue", "-quality", "90",
+                        os.path.join(photos, "p0.jpg")], check=True)
+        for n in range(1, 600):
+            os.link(os.path.join(photos, "p0.jpg"), os.path.join(photos, f"p{n}.jpg"))
+        # Open With on the folder, as a file manager does it; the program's output goes to a file.
+        output = os.path.join(self.dir, "output.txt")
+        with open(output, "wb") as out:
+            subprocess.run(["gio", "launch", os.environ["TAVO_THUMBNAILS_DESKTOP_ENTRY"], photos], cwd=self.work,
+                           env=environment, check=True, stdout=out, stderr=out, start_new_session=True)
+        progress = self.window("^Thumbnails - Tavo - HTML Image Viewer$", seconds=60)
+        self.photograph(progress, "progress")
+        self.answer(progress, "Escape")
+        cancelled = time.monotonic()
+
+        # Then the completion notice, which closes itself.
+        self.window("^Tavo - HTML Image Viewer$", seconds=60)
+        print(f"completion notice {time.monotonic() - cancelled:.2f} s after Cancel")
+        self.seconds_until_gone("^Tavo - HTML Image Viewer$")
+        deadline = time.monotonic() + 60
+        while b"has been generated." not in open(output, "rb").read():
+            self.assertLess(time.monotonic(), deadline, "the run did not end")
+            time.sleep(0.05)
+        text = open(output, "rb").read().decode()
+        summary = re.search(r"Thumbnails: (\d+) made, 0 up to date, 0 failed, (\d+) not made: stopped\.", text)
+        self.assertTrue(summary, text[-500:])
+        made = int(summary[1])
+        self.assertEqual(made + int(summary[2]), 600)
+        print(f"{made} of 600 thumbnails made before Cancel")
+        # Nothing half made: whole thumbnails, no temporary file, and the page for what is there.
+        names = set(os.listdir(photos))
+        self.assertEqual(names - {f"p{n}.jpg" for n in range(600)} - {f"p{n}_t.jpg" for n in range(600)},
+                         {"!pictures.html", "_create-Thumbnails.cmd"})
+        self.assertEqual(len([n for n in names if n.endswith("_t.jpg")]), made)
 
 
 if __name__ == "__main__":

@@ -1,7 +1,9 @@
 #!/usr/bin/python3
-"""Stands in for zenity and kdialog: appends its arguments, process id, LC_ALL and the signals it was
-started with held back (the SigBlk mask of /proc) to the JSON-lines file $STAND_IN_LOG and answers as the test tells it. A folder dialog prints $STAND_IN_FOLDER and exits 0,
-or exits 1 (cancelled) when that is not set; a notice stays open for $STAND_IN_NOTICE_SECONDS."""
+"""Stands in for zenity, kdialog and qdbus: appends its arguments, process id, LC_ALL and the signals it
+was started with held back (the SigBlk mask of /proc) to the JSON-lines file $STAND_IN_LOG and answers as
+the test tells it. A folder dialog prints $STAND_IN_FOLDER and exits 0, or exits 1 (cancelled) when that
+is not set; a notice stays open for $STAND_IN_NOTICE_SECONDS. A progress window is answered by
+stand_in_progress.py."""
 import json
 import os
 import sys
@@ -12,6 +14,10 @@ with open("/proc/self/status", encoding="ascii") as status:
 with open(os.environ["STAND_IN_LOG"], "a", encoding="utf-8", errors="surrogateescape") as log:
     log.write(json.dumps({"argv": [os.path.basename(sys.argv[0])] + sys.argv[1:], "pid": os.getpid(),
                           "lc_all": os.environ.get("LC_ALL"), "signals_held": held}) + "\n")
+
+if "--progress" in sys.argv or "--progressbar" in sys.argv or os.path.basename(sys.argv[0]).startswith("qdbus"):
+    import stand_in_progress
+    stand_in_progress.answer(os.environ["STAND_IN_LOG"])
 
 if "--file-selection" in sys.argv or "--getexistingdirectory" in sys.argv:
     folder = os.environ.get("STAND_IN_FOLDER")

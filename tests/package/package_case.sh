@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Debian package. Usage: package_case.sh deb|install BUILD_DIR WORK_DIR VERSION SAMPLES
 #   deb:     makes the package from BUILD_DIR into WORK_DIR with cpack, and checks its control fields,
-#            its files, its desktop entry (desktop-file-validate) and lintian's verdict (no error, no
+#            its files, its two desktop entries (desktop-file-validate) and lintian's verdict (no error, no
 #            warning);
 #   install: installs WORK_DIR's package on this machine with apt-get, runs the installed tavo on a
 #            copy of SAMPLES, with and without --thumbnails, and removes the package again (needs
@@ -32,9 +32,14 @@ deb)
               usr/share/icons/hicolor/{32x32,64x64,128x128,256x256}/apps/tavo.png; do
     [ -f "$work/root/$file" ] || fail "missing $file"
   done
-  desktop-file-validate "$work/root/usr/share/applications/tavo.desktop"
-  grep -qx 'Exec=tavo %f' "$work/root/usr/share/applications/tavo.desktop" || fail "Exec"
-  grep -qx 'MimeType=inode/directory;' "$work/root/usr/share/applications/tavo.desktop" || fail "MimeType"
+  # Two entries for folders, each offered under Open With: the page alone, the page with thumbnails.
+  for entry in "tavo:tavo %f" "tavo-thumbnails:tavo --thumbnails %f"; do
+    file=$work/root/usr/share/applications/${entry%%:*}.desktop
+    [ -f "$file" ] || fail "missing ${file#$work/root/}"
+    desktop-file-validate "$file"
+    grep -qx "Exec=${entry#*:}" "$file" || fail "Exec of $file"
+    grep -qx 'MimeType=inode/directory;' "$file" || fail "MimeType of $file"
+  done
   zcat "$work/root/usr/share/man/man1/tavo.1.gz" | grep -q "^\.SH EXIT STATUS" || fail "manual page"
   [ "$("$work/root/usr/bin/tavo" --version)" = "tavo $version" ] || fail "--version"
 
@@ -69,7 +74,7 @@ install)
   grep -q "^Thumbnails: 6 made, 0 up to date, 0 failed.$" "$folder.out" || fail "thumbnails not made"
   rm -f "$folder.out"
   man -w tavo | grep -q '^/usr/share/man/man1/tavo.1.gz$' || fail "man cannot find tavo(1)"
-  desktop-file-validate /usr/share/applications/tavo.desktop
+  desktop-file-validate /usr/share/applications/tavo.desktop /usr/share/applications/tavo-thumbnails.desktop
   echo "installed, ran on the samples, removed"
   ;;
 *)

@@ -36,6 +36,13 @@ class FakeThumbnailHost : public ThumbnailHost {
   bool progress_is_terminal() override { return terminal; }
   void show_progress(std::string_view text) override { progress.append(text); }
   void show_summary(std::string_view text) override { summary.append(text); }
+  // Shares shown so far; the user presses Cancel once stop_after pictures are done.
+  std::vector<size_t> shares;
+  size_t stop_after = SIZE_MAX;
+  bool show_share(size_t done, size_t) override {
+    shares.push_back(done);
+    return done < stop_after;
+  }
 };
 
 // Answers the jobs last to first, so that a result given to the wrong picture shows.
@@ -46,16 +53,15 @@ class FakeShrinker : public PictureShrinker {
   int calls = 0;
   std::function<void()> on_start;
 
-  void shrink(std::span<const ShrinkJob> given, const std::function<void(size_t, ShrinkResult)>& done) override {
+  void shrink(std::span<const ShrinkJob> given, const std::function<bool(size_t, ShrinkResult)>& done) override {
     ++calls;
     if (on_start) on_start();
     jobs.assign(given.begin(), given.end());
     for (size_t job = given.size(); job-- > 0;) {
       const auto reason = unreadable.find(given[job].picture);
-      if (reason != unreadable.end())
-        done(job, {{}, reason->second});
-      else
-        done(job, {"small " + given[job].picture, {}});
+      const bool going_on =
+          reason != unreadable.end() ? done(job, {{}, reason->second}) : done(job, {"small " + given[job].picture, {}});
+      if (!going_on) return;
     }
   }
 };
@@ -182,6 +188,27 @@ TEST(Thumbnails, OnATerminalOneBarIsRedrawnInPlaceAndFailuresStayAboveIt) {
             "\n");
 }
 
+// Cancel in a progress window: the thumbnails made so far stay, no further picture is started, and
+// the summary says how many were not made.
+TEST(Thumbnails, AStopKeepsWhatWasMadeAndStartsNoFurtherPicture) {
+  Folder folder({"a.jpg", "b.jpg", "c.jpg", "d.jpg"});
+  folder.host.stop_after = 2;
+  const ThumbnailCounts counts = folder.make();
+  EXPECT_EQ(counts.made, 2u);
+  EXPECT_EQ(counts.stopped, 2u);
+  EXPECT_THAT(folder.host.shares, ElementsAre(0u, 1u, 2u));
+  EXPECT_THAT(folder.platform.files,
+              UnorderedElementsAre(Pair("/p/d_t.jpg", ::testing::_), Pair("/p/c_t.jpg", ::testing::_)));
+  EXPECT_EQ(summary_line(false, counts), "Thumbnails: 2 made, 0 up to date, 0 failed, 2 not made: stopped.");
+
+  Folder stopped_at_once({"a.jpg"});
+  stopped_at_once.host.stop_after = 0;
+  const ThumbnailCounts none = stopped_at_once.make();
+  EXPECT_EQ(stopped_at_once.shrinker.calls, 0);
+  EXPECT_EQ(summary_line(true, none),
+            "Thumbnails: 0 erstellt, 0 aktuell, 0 fehlgeschlagen, 1 nicht erstellt: abgebrochen.");
+}
+
 // The picture library is not even started: loading it would take longer than such a whole run.
 TEST(Thumbnails, NothingToDoShowsOnlyTheSummary) {
   Folder folder({"a.jpg", "b.svg"});
@@ -219,6 +246,21 @@ TEST(Thumbnails, TheRunMakesThemBeforeThePageAndSumsThemUp) {
   EXPECT_EQ(run(empty, {.folder = kFolder, .thumbnails = ThumbnailTools{host, shrinker}}), kNoPictures);
   EXPECT_EQ(shrinker.calls, 0);
   EXPECT_THAT(host.summary, IsEmpty());
+}
+
+// After a stop the page is still written, for the thumbnails that are there: it shows the full
+// picture where a thumbnail is missing.
+TEST(Thumbnails, AfterAStopThePageIsStillWritten) {
+  FakePlatform platform;
+  for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) platform.add_file(kFolder, name);
+  FakeThumbnailHost host;
+  host.stop_after = 1;
+  FakeShrinker shrinker;
+  EXPECT_EQ(run(platform, {.folder = kFolder, .thumbnails = ThumbnailTools{host, shrinker}}), kDone);
+  EXPECT_THAT(platform.files,
+              UnorderedElementsAre(Pair("/p/c_t.jpg", ::testing::_), Pair("/p/!pictures.html", ::testing::_),
+                                   Pair("/p/_create-Thumbnails.cmd", ::testing::_)));
+  EXPECT_EQ(host.summary, "Thumbnails: 1 made, 0 up to date, 0 failed, 2 not made: stopped.");
 }
 
 }  // namespace

@@ -36,6 +36,50 @@ bool read_available(int fd, std::string& output) {
   }
 }
 
+// Starts the program with its standard input and output on these descriptors (-1: /dev/null) and
+// its standard error on /dev/null; its process id, or -1 when it could not start.
+pid_t start_program(const std::string& path, const std::vector<std::string>& arguments,
+                    const std::vector<std::string>& environment, int input, int output) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (input >= 0)
+    posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
+  else
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  if (output >= 0)
+    posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
+  else
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  // Dialog programs report harmless toolkit warnings there, which would only confuse the user.
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  const auto pointers = [](const std::vector<std::string>& texts) {
+    std::vector<char*> list;
+    for (const auto& text : texts) list.push_back(const_cast<char*>(text.c_str()));
+    list.push_back(nullptr);
+    return list;
+  };
+  // Tavo ignores SIGPIPE and SIGXFSZ to report them as write errors, and holds the termination
+  // signals back for a thread of its own; the dialog programs get the usual dispositions back and
+  // take Ctrl+C themselves.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  sigaddset(&defaults, SIGXFSZ);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  sigset_t none;
+  sigemptyset(&none);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  pid_t pid = -1;
+  const int error =
+      posix_spawn(&pid, path.c_str(), &actions, &attributes, pointers(arguments).data(), pointers(environment).data());
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
+  return error == 0 ? pid : -1;
+}
+
 int wait_for(pid_t pid) {
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
@@ -72,37 +116,8 @@ ProgramRun run_program(const std::string& path, const std::vector<std::string>& 
   pid_t pid = 0;
   {
     const FileDescriptor output_for_child(ends[1]);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, output_for_child.get(), STDOUT_FILENO);
-    // Dialog programs report harmless toolkit warnings there, which would only confuse the user.
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    const auto pointers = [](const std::vector<std::string>& texts) {
-      std::vector<char*> list;
-      for (const auto& text : texts) list.push_back(const_cast<char*>(text.c_str()));
-      list.push_back(nullptr);
-      return list;
-    };
-    // Tavo ignores SIGPIPE and SIGXFSZ to report them as write errors, and holds the termination
-    // signals back for a thread of its own; the dialog programs get the usual dispositions back and
-    // take Ctrl+C themselves.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGPIPE);
-    sigaddset(&defaults, SIGXFSZ);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    sigset_t none;
-    sigemptyset(&none);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-    const int error = posix_spawn(&pid, path.c_str(), &actions, &attributes, pointers(arguments).data(),
-                                  pointers(environment).data());
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-    if (error != 0) return run;
+    pid = start_program(path, arguments, environment, -1, output_for_child.get());
+    if (pid < 0) return run;
   }
   run.started = true;
 
@@ -140,6 +155,60 @@ ProgramRun run_program(const std::string& path, const std::vector<std::string>& 
   const int status = wait_for(pid);
   if (!stopped && WIFEXITED(status)) run.exit_code = WEXITSTATUS(status);
   return run;
+}
+
+FedProgram::FedProgram(const std::string& path, const std::vector<std::string>& arguments,
+                       const std::vector<std::string>& environment) {
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0) return;
+  const FileDescriptor input_for_child(ends[0]);
+  FileDescriptor input(ends[1]);
+  pid_ = start_program(path, arguments, environment, input_for_child.get(), -1);
+  if (pid_ < 0) return;
+  input_ = std::move(input);
+  // A program that stops reading must not stop the run, which only drops a step of the progress.
+  fcntl(input_.get(), F_SETFL, O_NONBLOCK);
+}
+
+FedProgram::~FedProgram() {
+  input_.reset();
+  if (pid_ <= 0 || ended_) return;
+  // A program that has left its input closed will not notice its end: it is stopped at once. The
+  // others get a few seconds, which a progress window that closes itself at its end never needs
+  // on an idle machine but may on a busy one.
+  if (!input_closed_) {
+    const FileDescriptor process(static_cast<int>(syscall(SYS_pidfd_open, pid_, 0)));
+    if (process.get() >= 0) {
+      pollfd watched = {process.get(), POLLIN, 0};
+      while (poll(&watched, 1, 5000) < 0 && errno == EINTR) {
+      }
+    }
+  }
+  if (ended()) return;
+  kill(pid_, SIGTERM);
+  wait_for(pid_);
+}
+
+bool FedProgram::feed(std::string_view text) {
+  if (!input_ || input_closed_) return false;
+  for (;;) {
+    if (write(input_.get(), text.data(), text.size()) >= 0) return true;
+    if (errno == EINTR) continue;
+    if (errno == EAGAIN) return !ended();
+    // EPIPE: nobody reads any more (SIGPIPE is ignored in this process).
+    input_closed_ = true;
+    return false;
+  }
+}
+
+bool FedProgram::ended() {
+  if (pid_ <= 0 || ended_) return true;
+  int status = 0;
+  pid_t got;
+  while ((got = waitpid(pid_, &status, WNOHANG)) < 0 && errno == EINTR) {
+  }
+  if (got == pid_) ended_ = true;
+  return ended_;
 }
 
 }  // namespace tavo

@@ -2,11 +2,15 @@
 // never through a shell, so no folder name can become a command.
 #pragma once
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/posix/file_descriptor.h"
 
 namespace tavo {
 
@@ -25,5 +29,30 @@ struct ProgramRun {
 ProgramRun run_program(const std::string& path, const std::vector<std::string>& arguments,
                        const std::vector<std::string>& environment,
                        std::optional<std::chrono::milliseconds> time_limit = std::nullopt);
+
+// A program that runs beside this one and reads what it is given on its standard input, as a
+// progress window does. Started as run_program starts a program, but not waited for.
+class FedProgram {
+ public:
+  FedProgram(const std::string& path, const std::vector<std::string>& arguments,
+             const std::vector<std::string>& environment);
+  FedProgram(const FedProgram&) = delete;
+  FedProgram& operator=(const FedProgram&) = delete;
+  // Ends its input and gives it a moment to end by itself; then it is stopped (SIGTERM).
+  ~FedProgram();
+  bool started() const { return pid_ > 0; }
+  // Gives it the text (at most a pipe's atomic size, so it arrives whole or not at all) without
+  // waiting: text it is not ready for is dropped. False once it no longer reads: it has ended or
+  // closed its input.
+  bool feed(std::string_view text);
+  // Whether it has ended.
+  bool ended();
+
+ private:
+  pid_t pid_ = -1;
+  FileDescriptor input_;
+  bool ended_ = false;
+  bool input_closed_ = false;
+};
 
 }  // namespace tavo

@@ -1,5 +1,7 @@
 // The POSIX platform's folder dialog and notices: zenity or kdialog in a graphical session, the
-// terminal otherwise.
+// terminal otherwise; and the session's facts for the progress window.
+#include "platform/posix/posix_desktop.h"
+
 #include <fcntl.h>
 #include <langinfo.h>
 #include <locale.h>
@@ -13,6 +15,7 @@
 #include "platform/posix/child_process.h"
 #include "platform/posix/posix_platform.h"
 #include "session/desktop_session.h"
+#include "session/progress_window.h"
 #include "text/identity.h"
 #include "text/paths.h"
 #include "text/utf8.h"
@@ -27,21 +30,6 @@ struct Dialogs {
   DialogProgram kind;
   std::string path;
 };
-
-// GTK and Qt take their arguments in the character set of the locale. In a locale that is not
-// installed, or not UTF-8, they reject or garble the UTF-8 texts, so the program then gets C.UTF-8.
-std::vector<std::string> dialog_environment() {
-  std::vector<std::string> variables;
-  for (char** variable = environ; *variable; ++variable) variables.emplace_back(*variable);
-  const locale_t user = newlocale(LC_CTYPE_MASK, "", nullptr);
-  const bool utf8 = user && std::string_view(nl_langinfo_l(CODESET, user)) == "UTF-8";
-  if (user) freelocale(user);
-  if (!utf8) {
-    std::erase_if(variables, [](const std::string& variable) { return variable.starts_with("LC_ALL="); });
-    variables.emplace_back("LC_ALL=C.UTF-8");
-  }
-  return variables;
-}
 
 // The text with each ill-formed sequence (a folder name need not be UTF-8) made one U+FFFD, which
 // the dialog programs require.
@@ -103,6 +91,38 @@ std::vector<std::string> notice_arguments(const Dialogs& dialogs, Notice kind, s
 }
 
 }  // namespace
+
+// GTK and Qt take their arguments in the character set of the locale. In a locale that is not
+// installed, or not UTF-8, they reject or garble the UTF-8 texts, so the program then gets C.UTF-8.
+std::vector<std::string> dialog_environment() {
+  std::vector<std::string> variables;
+  for (char** variable = environ; *variable; ++variable) variables.emplace_back(*variable);
+  const locale_t user = newlocale(LC_CTYPE_MASK, "", nullptr);
+  const bool utf8 = user && std::string_view(nl_langinfo_l(CODESET, user)) == "UTF-8";
+  if (user) freelocale(user);
+  if (!utf8) {
+    std::erase_if(variables, [](const std::string& variable) { return variable.starts_with("LC_ALL="); });
+    variables.emplace_back("LC_ALL=C.UTF-8");
+  }
+  return variables;
+}
+
+std::optional<std::string> find_qdbus() {
+  // Its name by Qt version: Debian's Qt 5 package installs it as qdbus or qdbus-qt5, Qt 6 as qdbus6.
+  for (const std::string_view name : {"qdbus", "qdbus-qt5", "qdbus6"}) {
+    if (auto path = find_program(name)) return path;
+  }
+  return std::nullopt;
+}
+
+ProgressProgram progress_window_program() {
+  const bool needs_window = notice_needs_box(isatty(STDOUT_FILENO), isatty(STDERR_FILENO), has_controlling_terminal());
+  const auto installed = [](const char* name) { return find_program(name).has_value(); };
+  return progress_program(
+      needs_window,
+      dialog_programs(environment("DISPLAY"), environment("WAYLAND_DISPLAY"), environment("XDG_CURRENT_DESKTOP")),
+      installed("zenity"), installed("kdialog"), find_qdbus().has_value());
+}
 
 bool PosixPlatform::has_folder_dialog() { return find_dialogs().has_value(); }
 

@@ -1,4 +1,4 @@
-// The POSIX side of the thumbnail run: file times, a steady clock, the terminal.
+// The POSIX side of the thumbnail run: file times, a steady clock, the terminal or a progress window.
 #include "platform/posix/posix_thumbnail_host.h"
 
 #include <fcntl.h>
@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "platform/posix/posix_desktop.h"
 #include "platform/posix/posix_folders.h"
 
 namespace tavo {
@@ -25,6 +26,18 @@ double PosixThumbnailHost::seconds() {
 }
 
 bool PosixThumbnailHost::progress_is_terminal() { return isatty(STDERR_FILENO); }
+
+bool PosixThumbnailHost::show_share(size_t done, size_t total) {
+  if (!window_tried_) {
+    window_tried_ = true;
+    window_ = open_progress_window(progress_window_program(), total);
+  }
+  if (!window_) return true;
+  window_->show(done, total);
+  const bool cancelled = window_->cancelled();
+  if (cancelled || done == total) window_.reset();
+  return !cancelled;
+}
 
 void PosixThumbnailHost::show_progress(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stderr);

@@ -1,6 +1,9 @@
-// The POSIX side of the thumbnail run: file times, a steady clock, the terminal.
+// The POSIX side of the thumbnail run: file times, a steady clock, the terminal or a progress window.
 #pragma once
 
+#include <memory>
+
+#include "platform/posix/posix_progress_window.h"
 #include "platform/thumbnail_platform.h"
 
 namespace tavo {
@@ -12,6 +15,13 @@ class PosixThumbnailHost final : public ThumbnailHost {
   bool progress_is_terminal() override;
   void show_progress(std::string_view text) override;
   void show_summary(std::string_view text) override;
+  // Started from the desktop, a progress window: opened at the start, closed when all is done or
+  // the user pressed its Cancel button. At a terminal the bar shows the progress.
+  bool show_share(size_t done, size_t total) override;
+
+ private:
+  std::unique_ptr<ProgressWindow> window_;
+  bool window_tried_ = false;
 };
 
 }  // namespace tavo

@@ -1,0 +1,176 @@
+"""The thumbnail run started from the desktop: its progress window, through stand-ins for zenity, kdialog
+and qdbus that record what they are given and answer as told (stand_in_progress.py)."""
+import json
+import os
+import pty
+import re
+import shutil
+import subprocess
+import tempfile
+import time
+import unittest
+
+TAVO = os.environ["TAVO_BIN"]
+HERE = os.path.dirname(os.path.abspath(__file__))
+CAPTION = "Tavo - HTML Image Viewer"
+WINDOW_TITLE = "Thumbnails - " + CAPTION
+# What a folder may hold after a run: the pictures, whole thumbnails, the page and the script.
+LEFT_BEHIND = re.compile(r"(p\d+(_t)?\.jpg|!pictures\.html|_create-Thumbnails\.cmd)")
+
+
+class ProgressWindow(unittest.TestCase):
+    """A folder of pictures, and a folder of stand-in programs as the whole PATH."""
+
+    def setUp(self):
+        if not shutil.which("convert"):
+            raise unittest.SkipTest("skipped: ImageMagick's convert is missing (apt-get install imagemagick)")
+        self.dir = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, self.dir)
+        self.bin = os.path.join(self.dir, "bin")
+        self.pictures = os.path.join(self.dir, "pictures")
+        os.mkdir(self.bin)
+        os.mkdir(self.pictures)
+        self.log = os.path.join(self.dir, "calls.jsonl")
+
+    def stand_in(self, *programs):
+        shutil.copy(os.path.join(HERE, "stand_in_progress.py"), self.bin)
+        for program in programs:
+            shutil.copy(os.path.join(HERE, "stand_in_dialogs.py"), os.path.join(self.bin, program))
+
+    def photos(self, count, size):
+        """count names for one photo (hard links): as many pictures to shrink, made in no time."""
+        first = os.path.join(self.pictures, "p0.jpg")
+        subprocess.run(["convert", "-size", size, "gradient:red-blue", "-quality", "90", first], check=True)
+        for n in range(1, count):
+            os.link(first, os.path.join(self.pictures, f"p{n}.jpg"))
+
+    def run_tavo(self, env=None):
+        """Runs tavo --thumbnails as the desktop starts it: a session of its own, no terminal."""
+        environment = {"PATH": self.bin, "HOME": self.dir, "DISPLAY": ":99", "LANG": "en_US.UTF-8",
+                       "STAND_IN_LOG": self.log}
+        environment.update(env or {})
+        return subprocess.run([TAVO, "--thumbnails", self.pictures], env=environment, capture_output=True,
+                              start_new_session=True, timeout=300)
+
+    def records(self):
+        with open(self.log, encoding="utf-8") as f:
+            return [json.loads(line) for line in f]
+
+    def window_and_its_input(self):
+        """The progress window's arguments and the lines it read."""
+        records = self.records()
+        (window,) = [r for r in records if "--progress" in r.get("argv", ())]
+        return window, [r["read"] for r in records if r.get("pid") == window["pid"] and "read" in r]
+
+    def assert_nothing_half_made(self, made):
+        names = os.listdir(self.pictures)
+        self.assertEqual([n for n in names if not LEFT_BEHIND.fullmatch(n)], [], "left behind")
+        thumbnails = [n for n in names if n.endswith("_t.jpg")]
+        self.assertEqual(len(thumbnails), made)
+        for name in thumbnails:
+            self.assertEqual(subprocess.run(["identify", "-regard-warnings", os.path.join(self.pictures, name)],
+                                            capture_output=True).returncode, 0, name)
+
+    def test_zenity_shows_the_share_done_and_closes_itself_at_100(self):
+        self.stand_in("zenity")
+        self.photos(7, "64x48")
+        result = self.run_tavo()
+        self.assertEqual(result.returncode, 0, result.stderr)
+        window, lines = self.window_and_its_input()
+        self.assertEqual(window["argv"], ["zenity", "--progress", "--title=" + WINDOW_TITLE, "--text=0 / 7",
+                                          "--percentage=0", "--auto-close"])
+        # Each step: the count as the window's text, then the percentage.
+        self.assertEqual(lines[-2:], ["#7 / 7", "100"])
+        percentages = [int(line) for line in lines if not line.startswith("#")]
+        self.assertEqual(percentages, sorted(set(percentages)), "not increasing")
+        self.assertEqual(percentages[-1], 100)
+        self.assertGreaterEqual(len(percentages), 2)
+        self.assertFalse(os.path.exists(f"/proc/{window['pid']}"), "the window was left open")
+        self.assertIn(b"Thumbnails: 7 made, 0 up to date, 0 failed.\n", result.stdout)
+        # Then the completion notice, as after every run from the desktop.
+        self.assertEqual(self.records()[-1]["argv"][1], "--info")
+
+        # A second run has nothing to make and opens no window.
+        os.remove(self.log)
+        self.assertEqual(self.run_tavo().returncode, 0)
+        self.assertEqual([r["argv"][1] for r in self.records()], ["--info"])
+
+    def test_cancel_stops_the_run_and_the_page_is_written_for_what_is_there(self):
+        for cancel_by in ("exit", "close"):
+            with self.subTest(cancel_by=cancel_by):
+                self.stand_in("zenity")
+                self.photos(300, "2000x1500")
+                started = time.monotonic()
+                result = self.run_tavo({"STAND_IN_CANCEL_AFTER": "1", "STAND_IN_CANCEL_BY": cancel_by})
+                seconds = time.monotonic() - started
+                self.assertEqual(result.returncode, 0, result.stderr)
+                summary = re.search(rb"Thumbnails: (\d+) made, 0 up to date, 0 failed, (\d+) not made: stopped\.\n",
+                                    result.stdout)
+                self.assertTrue(summary, result.stdout)
+                made, cancelled = int(summary[1]), int(summary[2])
+                self.assertEqual(made + cancelled, 300)
+                self.assertGreater(cancelled, 0)
+                self.assert_nothing_half_made(made)
+                self.assertTrue(os.path.exists(os.path.join(self.pictures, "!pictures.html")))
+                window, _ = self.window_and_its_input()
+                self.assertFalse(os.path.exists(f"/proc/{window['pid']}"), "the window was left open")
+                self.assertEqual(self.records()[-1]["argv"][1], "--info")
+                print(f"cancelled by {cancel_by}: {made} made, {cancelled} not, {seconds:.1f} s")
+                shutil.rmtree(self.pictures)
+                os.mkdir(self.pictures)
+                os.remove(self.log)
+
+    def test_at_a_terminal_the_bar_stays_and_no_window_opens(self):
+        self.stand_in("zenity")
+        self.photos(3, "64x48")
+        controller, follower = pty.openpty()
+        environment = {"PATH": self.bin, "HOME": self.dir, "DISPLAY": ":99", "STAND_IN_LOG": self.log}
+        result = subprocess.run([TAVO, "--thumbnails", self.pictures], env=environment, stdout=follower,
+                                stderr=follower, start_new_session=True, timeout=300)
+        os.close(follower)
+        output = b""
+        while True:
+            try:
+                chunk = os.read(controller, 65536)
+            except OSError:  # the terminal is at its end
+                break
+            if not chunk:
+                break
+            output += chunk
+        os.close(controller)
+        self.assertEqual(result.returncode, 0)
+        self.assertIn(b"\rThumbnails [##############################] 3/3", output)
+        self.assertFalse(os.path.exists(self.log), "a dialog program was started")
+
+    def test_kdialog_on_kde_is_driven_over_dbus(self):
+        self.stand_in("kdialog", "qdbus", "zenity")
+        self.photos(4, "64x48")
+        result = self.run_tavo({"XDG_CURRENT_DESKTOP": "KDE"})
+        self.assertEqual(result.returncode, 0, result.stderr)
+        calls = [r["argv"] for r in self.records() if "argv" in r]
+        opened = calls[0]
+        self.assertEqual(opened, ["kdialog", "--title", WINDOW_TITLE, "--progressbar", "0 / 4", "100"])
+        address = [f"org.kde.kdialog-{self.records()[0]['pid']}", "/ProgressDialog"]
+        dbus = [c[3:] for c in calls if c[0] == "qdbus"]
+        self.assertTrue(all(c[1:3] == address for c in calls if c[0] == "qdbus"))
+        self.assertEqual(dbus[0], ["showCancelButton", "true"])
+        values = [int(c[-1]) for c in dbus if c[0] == "Set"]
+        self.assertEqual(values, [25, 50, 75, 100])
+        self.assertEqual([c[1] for c in dbus if c[0] == "setLabelText"], ["1 / 4", "2 / 4", "3 / 4", "4 / 4"])
+        self.assertEqual(dbus[-1], ["close"])
+        self.assertEqual(calls[-1][:2], ["kdialog", "--title"])  # the completion notice
+
+        # Cancel, as wasCancelled answers it.
+        for name in os.listdir(self.pictures):
+            if name.endswith("_t.jpg"):
+                os.remove(os.path.join(self.pictures, name))
+        os.remove(self.log)
+        result = self.run_tavo({"XDG_CURRENT_DESKTOP": "KDE", "STAND_IN_CANCEL_AFTER": "2"})
+        self.assertIn(b"Thumbnails: 2 made, 0 up to date, 0 failed, 2 not made: stopped.\n", result.stdout)
+        dbus = [r["argv"][3:] for r in self.records() if r.get("argv", [""])[0] == "qdbus"]
+        self.assertEqual(dbus[-2:], [["wasCancelled"], ["close"]])
+        self.assert_nothing_half_made(2)
+
+
+if __name__ == "__main__":
+    unittest.main()
