@@ -3,17 +3,17 @@
 
 Usage: tools/include_layers.py [SRC_DIR]   (default: src/ of this checkout)
 
-Layers from the bottom: text/ (tools for text and output), the seam platform/platform.h, the
+Layers from the bottom: text/ (tools for text and output) and imaging/ (tools for picture bytes), the seam platform/platform.h, the
 subsystems, page/ (which shows what discovery/ found), app/ with the run, and main/ with the two
 programs. The back ends platform/posix/ and platform/win32/ sit beside the subsystems and may include
-only the seam and text/. A folder may include itself; anything else must point down."""
+only the seam, text/ and imaging/. A folder may include itself; anything else must point down."""
 import pathlib
 import re
 import sys
 from collections import Counter
 
 LAYERS = {
-    "text": 0,
+    "text": 0, "imaging": 0,
     "platform": 1,
     "discovery": 2, "folders": 2, "notify": 2, "thumbs": 2, "platform/posix": 2, "platform/win32": 2,
     "page": 3,

@@ -54,7 +54,8 @@ ThumbnailCounts make_thumbnails(const PictureListing& pictures, bool german, Pla
     const double start = host.seconds();
     size_t done = 0;
     if (terminal) host.show_progress(progress_bar(0, jobs.size(), 0));
-    shrinker.shrink(jobs, [&](size_t job, ShrinkResult result) {
+    // The user may stop the run in a progress window: no picture is started after that.
+    if (host.show_share(0, jobs.size())) shrinker.shrink(jobs, [&](size_t job, ShrinkResult result) {
       const Pending& target = pending[job];
       const Status status = result.error.empty()
                                 ? write_thumbnail(platform, folder + target.thumbnail_name, result.bytes)
@@ -68,7 +69,10 @@ ThumbnailCounts make_thumbnails(const PictureListing& pictures, bool german, Pla
       } else {
         host.show_progress(failure.empty() ? progress_line(done, jobs.size(), target.thumbnail_name) : failure);
       }
+      return host.show_share(done, jobs.size());
     });
+    // A stop leaves no thumbnail half-made: each is written whole before the next result is taken.
+    counts.stopped = jobs.size() - done;
     if (terminal) host.show_progress("\n");
   }
   host.show_summary(summary_line(german, counts));

@@ -36,9 +36,10 @@ class PictureShrinker {
  public:
   virtual ~PictureShrinker() = default;
   // Shrinks the jobs' pictures, several at a time on all cores, and calls done once for each job
-  // with its index. The calls to done never overlap, so done needs no lock of its own.
+  // with its index. The calls to done never overlap, so done needs no lock of its own. When done
+  // answers false, no further job is started and the results of those still under way are dropped.
   virtual void shrink(std::span<const ShrinkJob> jobs,
-                      const std::function<void(size_t job, ShrinkResult result)>& done) = 0;
+                      const std::function<bool(size_t job, ShrinkResult result)>& done) = 0;
 };
 
 // What the thumbnail run needs from the system beyond the platform and the picture library.
@@ -55,6 +56,9 @@ class ThumbnailHost {
   virtual void show_progress(std::string_view text) = 0;
   // Writes the closing summary as one line (standard output).
   virtual void show_summary(std::string_view text) = 0;
+  // The share done, before the first picture and after each one, for a progress window where the
+  // system shows one; answers false once the user asked to stop.
+  virtual bool show_share(size_t done, size_t total) = 0;
 };
 
 }  // namespace tavo

@@ -14,7 +14,8 @@ constexpr size_t kBarWidth = 30;
 constexpr TextPair kCannotRead = {"cannot make a thumbnail of ", "kein Thumbnail für "};
 constexpr TextPair kMade = {" made, ", " erstellt, "};
 constexpr TextPair kUpToDate = {" up to date, ", " aktuell, "};
-constexpr TextPair kFailed = {" failed.", " fehlgeschlagen."};
+constexpr TextPair kFailed = {" failed", " fehlgeschlagen"};
+constexpr TextPair kStopped = {" not made: stopped", " nicht erstellt: abgebrochen"};
 
 // The first line of a reason: libraries tend to add lines of detail that would break the bar.
 std::string_view first_line(std::string_view text) {
@@ -53,7 +54,9 @@ std::string summary_line(bool german, const ThumbnailCounts& counts) {
   std::string line = "Thumbnails: ";
   line.append(std::to_string(counts.made)).append(kMade.pick(german));
   line.append(std::to_string(counts.up_to_date)).append(kUpToDate.pick(german));
-  return line.append(std::to_string(counts.failed)).append(kFailed.pick(german));
+  line.append(std::to_string(counts.failed)).append(kFailed.pick(german));
+  if (counts.stopped > 0) line.append(", ").append(std::to_string(counts.stopped)).append(kStopped.pick(german));
+  return line.append(".");
 }
 
 }  // namespace tavo

@@ -9,6 +9,7 @@ namespace tavo {
 
 struct ThumbnailCounts {
   size_t made = 0, up_to_date = 0, failed = 0;
+  size_t stopped = 0;  // not made because the user stopped the run
 };
 
 // The one-line bar for a terminal, drawn over the previous one: carriage return, the bar, the

@@ -36,6 +36,13 @@ class FakeThumbnailHost : public ThumbnailHost {
   bool progress_is_terminal() override { return terminal; }
   void show_progress(std::string_view text) override { progress.append(text); }
   void show_summary(std::string_view text) override { summary.append(text); }
+  // Shares shown so far; the user presses Cancel once stop_after pictures are done.
+  std::vector<size_t> shares;
+  size_t stop_after = SIZE_MAX;
+  bool show_share(size_t done, size_t) override {
+    shares.push_back(done);
+    return done < stop_after;
+  }
 };
 
 // Answers the jobs last to first, so that a result given to the wrong picture shows.
@@ -45,15 +52,14 @@ class FakeShrinker : public PictureShrinker {
   std::vector<ShrinkJob> jobs;
   int calls = 0;
 
-  void shrink(std::span<const ShrinkJob> given, const std::function<void(size_t, ShrinkResult)>& done) override {
+  void shrink(std::span<const ShrinkJob> given, const std::function<bool(size_t, ShrinkResult)>& done) override {
     ++calls;
     jobs.assign(given.begin(), given.end());
     for (size_t job = given.size(); job-- > 0;) {
       const auto reason = unreadable.find(given[job].picture);
-      if (reason != unreadable.end())
-        done(job, {{}, reason->second});
-      else
-        done(job, {"small " + given[job].picture, {}});
+      const bool going_on = reason != unreadable.end() ? done(job, {{}, reason->second})
+                                                       : done(job, {"small " + given[job].picture, {}});
+      if (!going_on) return;
     }
   }
 };
@@ -179,6 +185,26 @@ TEST(Thumbnails, OnATerminalOneBarIsRedrawnInPlaceAndFailuresStayAboveIt) {
             "\rThumbnails [##############################] 2/2  2.0/s\x1b[K"
             "\n");
   EXPECT_EQ(folder.host.summary, "Thumbnails: 1 erstellt, 1 aktuell, 1 fehlgeschlagen.");
+}
+
+// Cancel in a progress window: the thumbnails made so far stay, no further picture is started, and
+// the summary says how many were not made.
+TEST(Thumbnails, AStopKeepsWhatWasMadeAndStartsNoFurtherPicture) {
+  Folder folder({"a.jpg", "b.jpg", "c.jpg", "d.jpg"});
+  folder.host.stop_after = 2;
+  const ThumbnailCounts counts = folder.make();
+  EXPECT_EQ(counts.made, 2u);
+  EXPECT_EQ(counts.stopped, 2u);
+  EXPECT_THAT(folder.host.shares, ElementsAre(0u, 1u, 2u));
+  EXPECT_THAT(folder.platform.files,
+              UnorderedElementsAre(Pair("/p/d_t.jpg", ::testing::_), Pair("/p/c_t.jpg", ::testing::_)));
+  EXPECT_EQ(folder.host.summary, "Thumbnails: 2 made, 0 up to date, 0 failed, 2 not made: stopped.");
+
+  Folder stopped_at_once({"a.jpg"});
+  stopped_at_once.host.stop_after = 0;
+  stopped_at_once.make(true);
+  EXPECT_EQ(stopped_at_once.shrinker.calls, 0);
+  EXPECT_EQ(stopped_at_once.host.summary, "Thumbnails: 0 erstellt, 0 aktuell, 0 fehlgeschlagen, 1 nicht erstellt: abgebrochen.");
 }
 
 // The picture library is not even started: loading it would take longer than such a whole run.

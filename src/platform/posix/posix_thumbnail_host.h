@@ -12,6 +12,8 @@ class PosixThumbnailHost final : public ThumbnailHost {
   bool progress_is_terminal() override;
   void show_progress(std::string_view text) override;
   void show_summary(std::string_view text) override;
+  // A terminal shows the bar; a progress window on the desktop is not shown yet.
+  bool show_share(size_t, size_t) override { return true; }
 };
 
 }  // namespace tavo

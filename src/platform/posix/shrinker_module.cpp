@@ -31,10 +31,12 @@ std::unique_ptr<PictureShrinker> load(std::string& error) {
 }  // namespace
 
 void ModuleShrinker::shrink(std::span<const ShrinkJob> jobs,
-                            const std::function<void(size_t job, ShrinkResult result)>& done) {
+                            const std::function<bool(size_t job, ShrinkResult result)>& done) {
   if (!loaded_ && error_.empty()) loaded_ = load(error_);
   if (loaded_) return loaded_->shrink(jobs, done);
-  for (size_t job = 0; job < jobs.size(); ++job) done(job, {{}, error_});
+  for (size_t job = 0; job < jobs.size(); ++job) {
+    if (!done(job, {{}, error_})) return;
+  }
 }
 
 }  // namespace tavo

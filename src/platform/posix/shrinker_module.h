@@ -20,7 +20,7 @@ inline constexpr char kShrinkerModuleName[] = "tavo-vips.so";
 class ModuleShrinker final : public PictureShrinker {
  public:
   void shrink(std::span<const ShrinkJob> jobs,
-              const std::function<void(size_t job, ShrinkResult result)>& done) override;
+              const std::function<bool(size_t job, ShrinkResult result)>& done) override;
 
  private:
   std::unique_ptr<PictureShrinker> loaded_;

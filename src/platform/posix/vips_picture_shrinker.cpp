@@ -73,19 +73,24 @@ ShrinkResult shrink_one(const ShrinkJob& job) {
 class VipsPictureShrinker final : public PictureShrinker {
  public:
   void shrink(std::span<const ShrinkJob> jobs,
-              const std::function<void(size_t job, ShrinkResult result)>& done) override {
+              const std::function<bool(size_t job, ShrinkResult result)>& done) override {
     // One picture per core: decoding a JPEG is sequential work, so pictures side by side use the
     // cores better than one picture's pipeline spread over them.
     const size_t workers = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), jobs.size());
     std::atomic<size_t> next = 0;
     std::mutex reporting;
+    bool stopped = false;  // under the lock
     std::vector<std::jthread> threads;
     for (size_t i = 0; i < workers; ++i) {
       threads.emplace_back([&] {
         for (size_t job; (job = next++) < jobs.size();) {
           ShrinkResult result = shrink_one(jobs[job]);
           const std::lock_guard lock(reporting);
-          done(job, std::move(result));
+          if (stopped) break;
+          if (!done(job, std::move(result))) {
+            stopped = true;
+            next = jobs.size();
+          }
         }
         vips_thread_shutdown();
       });
