@@ -118,6 +118,21 @@ class Win32OutputFile final : public OutputFile {
   bool committed_ = false;
 };
 
+// The full path of a folder named on the command line, which may be relative to the current folder.
+std::string full_path(const std::string& folder) {
+  const std::wstring named = to_wide(folder);
+  std::wstring full(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetFullPathNameW(named.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (length == 0) return folder;  // the listing will report what is wrong with it
+    if (length < full.size()) {
+      full.resize(length);
+      return to_utf8(full);
+    }
+    full.resize(length);
+  }
+}
+
 }  // namespace
 
 bool Win32Platform::user_prefers_german() {
@@ -126,6 +141,7 @@ bool Win32Platform::user_prefers_german() {
 }
 
 std::vector<std::string> Win32Platform::start_folders() {
+  if (folder_) return {with_trailing_separator(full_path(*folder_), '\\')};
   const std::string path = to_utf8(module_path());
   if (path.empty()) return {};
   return {with_trailing_separator(directory_part(path, '\\'), '\\')};
