@@ -50,13 +50,12 @@ bool Win32ThumbnailHost::show_share(size_t done, size_t total) {
       dialog_ = nullptr;
       return true;  // no dialog to show: the run goes on unseen, as before it had one
     }
-    dialog_->SetTitle(box_text(kProductTitle).c_str());
-    dialog_->SetLine(1, L"Thumbnails", FALSE, nullptr);
+    dialog_->SetTitle((L"Thumbnails - " + box_text(kProductTitle)).c_str());
     dialog_->StartProgressDialog(nullptr, nullptr, PROGDLG_NORMAL | PROGDLG_AUTOTIME, nullptr);
   }
   if (!dialog_) return true;
   dialog_->SetProgress64(done, total);
-  dialog_->SetLine(2, (std::to_wstring(done) + L" / " + std::to_wstring(total)).c_str(), FALSE, nullptr);
+  dialog_->SetLine(1, (std::to_wstring(done) + L" / " + std::to_wstring(total)).c_str(), FALSE, nullptr);
   const bool cancelled = dialog_->HasUserCancelled();
   if (cancelled || done == total) close_dialog();
   return !cancelled;
