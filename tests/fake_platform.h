@@ -28,7 +28,7 @@ class FakePlatform : public Platform {
   std::function<void()> while_dialog_open;   // what happens to the folders meanwhile
   ShellFolderReader* shell_folder_reader = nullptr;
   UserDirsReader* user_dirs_reader = nullptr;
-  FolderDialog dialog = FolderDialog::available;
+  bool has_dialog = true;
   std::set<std::string> unwritable;  // files whose writing fails
   std::set<std::string> read_only;   // files that only an attribute reset lets us replace
 
@@ -48,7 +48,7 @@ class FakePlatform : public Platform {
   LocalTime now() override { return time; }
   ShellFolderReader* shell_folders() override { return shell_folder_reader; }
   UserDirsReader* user_dirs() override { return user_dirs_reader; }
-  FolderDialog folder_dialog() override { return dialog; }
+  bool has_folder_dialog() override { return has_dialog; }
   std::optional<std::string> choose_folder(std::string_view start, std::string_view title) override {
     dialog_starts.emplace_back(start);
     dialog_titles.emplace_back(title);

@@ -3,22 +3,24 @@
 
 Usage: tools/include_layers.py [SRC_DIR]   (default: src/ of this checkout)
 
-Layers from the bottom: text/ (tools for text and output) and imaging/ (tools for picture bytes), the seam platform/platform.h, the
-subsystems, page/ (which shows what discovery/ found), app/ with the run, and main/ with the two
+Layers from the bottom: values/ (plain values: a status, a time), text/ (tools for text and output)
+and imaging/ (tools for picture bytes), the seam platform/platform.h beside session/ (the POSIX back
+end's decisions over plain values), the subsystems, page/ (which shows what discovery/ found), app/ with the run, and main/ with the two
 programs. The back ends platform/posix/ and platform/win32/ sit beside the subsystems and may include
-only the seam, text/ and imaging/. A folder may include itself; anything else must point down."""
+only the seam and what lies below it. A folder may include itself; anything else must point down."""
 import pathlib
 import re
 import sys
 from collections import Counter
 
 LAYERS = {
-    "text": 0, "imaging": 0,
-    "platform": 1,
-    "discovery": 2, "folders": 2, "notify": 2, "thumbs": 2, "platform/posix": 2, "platform/win32": 2,
-    "page": 3,
-    "app": 4,
-    "main": 5,
+    "values": 0,
+    "text": 1, "imaging": 1,
+    "platform": 2, "session": 2,
+    "discovery": 3, "folders": 3, "notify": 3, "thumbs": 3, "platform/posix": 3, "platform/win32": 3,
+    "page": 4,
+    "app": 5,
+    "main": 6,
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "app/write_file.h"
 #include "discovery/thumbnail_names.h"
 
 namespace tavo {
@@ -16,18 +17,11 @@ struct Pending {
   std::string thumbnail_name;
 };
 
-Status write_thumbnail(Platform& platform, const std::string& path, std::string_view bytes) {
-  // No attribute reset: a thumbnail the user protected from writing stays as it is.
-  CreatedFile created = platform.create(path, false);
-  if (!created.file) return created.status;
-  if (Status written = created.file->write(bytes); !written.ok()) return written;
-  return created.file->commit();
-}
-
 }  // namespace
 
-ThumbnailCounts make_thumbnails(const PictureListing& pictures, bool german, Platform& platform, ThumbnailHost& host,
-                                PictureShrinker& shrinker) {
+ThumbnailCounts make_thumbnails(const PictureListing& pictures, bool german, Platform& platform,
+                                const ThumbnailTools& tools) {
+  ThumbnailHost& host = tools.host;
   ThumbnailCounts counts;
   const std::string& folder = pictures.folder();
   std::vector<ShrinkJob> jobs;
@@ -54,12 +48,16 @@ ThumbnailCounts make_thumbnails(const PictureListing& pictures, bool german, Pla
     const double start = host.seconds();
     size_t done = 0;
     if (terminal) host.show_progress(progress_bar(0, jobs.size(), 0));
-    // The user may stop the run in a progress window: no picture is started after that.
-    if (host.show_share(0, jobs.size())) shrinker.shrink(jobs, [&](size_t job, ShrinkResult result) {
+    // The user may stop the run in a progress window: no picture is started after that. done runs
+    // on the thread the picture library chooses, one call at a time.
+    if (host.show_share(0, jobs.size())) tools.shrinker.shrink(jobs, [&](size_t job, ShrinkResult result) {
       const Pending& target = pending[job];
-      const Status status = result.error.empty()
-                                ? write_thumbnail(platform, folder + target.thumbnail_name, result.bytes)
-                                : Status{result.error};
+      // No attribute reset: a thumbnail the user protected from writing stays as it is.
+      const Status status =
+          result.error.empty()
+              ? write_file(platform, folder + target.thumbnail_name, false,
+                           [&](ByteSink& file) { return file.write(result.bytes); })
+              : Status{result.error};
       ++done;
       ++(status.ok() ? counts.made : counts.failed);
       const std::string failure = status.ok() ? std::string() : failure_line(german, target.picture_name, status.error);
@@ -75,7 +73,6 @@ ThumbnailCounts make_thumbnails(const PictureListing& pictures, bool german, Pla
     counts.stopped = jobs.size() - done;
     if (terminal) host.show_progress("\n");
   }
-  host.show_summary(summary_line(german, counts));
   return counts;
 }
 

@@ -10,8 +10,9 @@ namespace tavo {
 
 // A thumbnail newer than its picture is kept; every other picture that the page shows by
 // thumbnail gets a new one, written beside it through the platform (a temporary file renamed
-// over the old thumbnail). A picture that fails is reported and skipped.
-ThumbnailCounts make_thumbnails(const PictureListing& pictures, bool german, Platform& platform, ThumbnailHost& host,
-                                PictureShrinker& shrinker);
+// over the old thumbnail). A picture that fails is reported as it fails and skipped. Returns what
+// was done, for the summary.
+ThumbnailCounts make_thumbnails(const PictureListing& pictures, bool german, Platform& platform,
+                                const ThumbnailTools& tools);
 
 }  // namespace tavo

@@ -6,7 +6,7 @@
 
 #include "app/command_line.h"
 #include "app/run.h"
-#include "app/thumbnail_run.h"
+#include "platform/posix/posix_folders.h"
 #include "platform/posix/posix_platform.h"
 #include "platform/posix/posix_thumbnail_host.h"
 #include "platform/posix/shrinker_module.h"
@@ -39,12 +39,11 @@ int main(int argc, char** argv) {
     case tavo::CommandLine::Action::run:
       break;
   }
-  tavo::PosixPlatform platform(line.folder);
-  if (!line.thumbnails) return tavo::run(platform);
-
+  tavo::PosixPlatform platform;
+  tavo::RunRequest request;
+  if (line.folder) request.folder = tavo::absolute_folder(*line.folder);
   tavo::PosixThumbnailHost host;
   tavo::ModuleShrinker shrinker;
-  return tavo::run(platform, [&](const tavo::PictureListing& pictures, bool german) {
-    tavo::make_thumbnails(pictures, german, platform, host, shrinker);
-  });
+  if (line.thumbnails) request.thumbnails.emplace(tavo::ThumbnailTools{host, shrinker});
+  return tavo::run(platform, request);
 }

@@ -9,7 +9,6 @@
 
 #include "app/command_line.h"
 #include "app/run.h"
-#include "app/thumbnail_run.h"
 #include "platform/win32/wic_picture_shrinker.h"
 #include "platform/win32/win32_console.h"
 #include "platform/win32/win32_platform.h"
@@ -59,15 +58,16 @@ int run(const tavo::CommandLine& line) {
     case tavo::CommandLine::Action::run:
       break;
   }
-  tavo::Win32Platform platform(line.folder);
-  if (!line.thumbnails) return tavo::run(platform);
-
+  tavo::Win32Platform platform;
+  tavo::RunRequest request;
+  if (line.folder) request.folder = tavo::absolute_folder(*line.folder);
+  // Without --thumbnails nothing of the console or the imaging component is touched.
+  if (!line.thumbnails) return tavo::run(platform, request);
   tavo::Win32Console console;
   tavo::Win32ThumbnailHost host(console);
   tavo::WicPictureShrinker shrinker;
-  return tavo::run(platform, [&](const tavo::PictureListing& pictures, bool german) {
-    tavo::make_thumbnails(pictures, german, platform, host, shrinker);
-  });
+  request.thumbnails.emplace(tavo::ThumbnailTools{host, shrinker});
+  return tavo::run(platform, request);
 }
 
 }  // namespace

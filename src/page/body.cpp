@@ -1,6 +1,7 @@
 // The body of the gallery page around the picture entries: zoom layer, heading, search, footer.
 #include "page/body.h"
 
+#include "page/page_title.h"
 #include "page/stamps.h"
 #include "text/identity.h"
 #include "text/line_template.h"
@@ -10,7 +11,6 @@ namespace tavo {
 
 namespace {
 
-constexpr TextPair kImages = {"Images", "Bilder"};
 constexpr TextPair kSearch = {"Search", "Suchen"};
 constexpr TextPair kCreated = {"Created", "Erstellt"};
 

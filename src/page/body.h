@@ -1,7 +1,7 @@
 // The body of the gallery page around the picture entries: zoom layer, heading, search, footer.
 #pragma once
 
-#include "platform/platform.h"
+#include "values/local_time.h"
 #include "text/line_writer.h"
 
 namespace tavo {

@@ -2,16 +2,14 @@
 #include "page/head.h"
 
 #include "page/icon.h"
+#include "page/page_title.h"
 #include "page/stamps.h"
 #include "text/identity.h"
 #include "text/line_template.h"
-#include "text/text_pair.h"
 
 namespace tavo {
 
 namespace {
-
-constexpr TextPair kImages = {"Images", "Bilder"};
 
 constexpr std::string_view kHeadLines[] = {
     R"~(<!DOCTYPE html>)~",

@@ -1,7 +1,7 @@
 // The head of the gallery page: meta data, icon, title and the whole style sheet.
 #pragma once
 
-#include "platform/platform.h"
+#include "values/local_time.h"
 #include "text/line_writer.h"
 
 namespace tavo {

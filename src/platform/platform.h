@@ -9,13 +9,9 @@
 #include <vector>
 
 #include "text/byte_sink.h"
+#include "values/local_time.h"
 
 namespace tavo {
-
-// A wall-clock reading, already in the zone the stamps are shown in.
-struct LocalTime {
-  int year = 0, month = 0, day = 0, hour = 0, minute = 0;
-};
 
 // One entry of a folder listing. On Windows the name is UTF-8 made from the UTF-16 name
 // (unpaired surrogates dropped); on POSIX it is the raw bytes, which need not be UTF-8.
@@ -27,7 +23,8 @@ struct DirEntry {
 // A file being written. Bytes go to a temporary file beside the target; commit() flushes it to
 // the disk, closes it and renames it over the target, which keeps its permissions. Destroying an
 // uncommitted file removes the temporary, so the target is never left half-written, and a process
-// that is ended meanwhile leaves no temporary behind where the system allows.
+// that is ended meanwhile leaves no temporary behind where the system allows. A file is used by one
+// thread at a time, which need not be the thread that created it.
 class OutputFile : public ByteSink {
  public:
   virtual Status commit() = 0;
@@ -44,13 +41,6 @@ enum class Notice { completion, no_pictures, error };
 
 // How long the completion notice stays before it closes itself.
 inline constexpr int kCompletionNoticeMilliseconds = 3333;
-
-// Whether the run may ask the user for a folder when the start folders hold no pictures.
-enum class FolderDialog {
-  available,         // choose_folder shows a dialog
-  folder_was_named,  // the user named the folder when starting the program, so none is wanted
-  unavailable,       // the system has no dialog to show; the user has to name the folder
-};
 
 // The two registry operations the picture-folder lookup needs, so that a fake can stand in for the
 // registry.
@@ -78,22 +68,28 @@ class UserDirsReader {
 };
 
 // What the run needs from the operating system. One real implementation per OS, one fake for tests.
-// Folder paths handed over in either direction end with the platform's path separator.
+// Folder paths handed over in either direction end with the platform's path separator. Every call
+// comes from the thread that started the run, except create(): the thumbnail run calls it from the
+// picture library's worker threads, one call at a time (see PictureShrinker).
 class Platform {
  public:
   virtual ~Platform() = default;
   // Whether the user's regional format is German; asked once, at start.
   virtual bool user_prefers_german() = 0;
-  // Folders to try, in order, before asking the user; the first is kept if the user cancels.
+  // Folders to try, in order, when the user named none; the first is kept if the user cancels.
   virtual std::vector<std::string> start_folders() = 0;
+  // The time the page is stamped with: the UTC time that SOURCE_DATE_EPOCH names when it is set to
+  // a number that source_date_epoch_time takes (a value set but not taken is said on standard error
+  // and ignored), otherwise the local wall clock.
   virtual LocalTime now() = 0;
   // Where the system records the user's shell folders, for the picture-folder lookup; null where it
   // records none.
   virtual ShellFolderReader* shell_folders() = 0;
   // Where the system records the user's folders in XDG files; null where it records none there.
   virtual UserDirsReader* user_dirs() = 0;
-  // Whether choose_folder can ask the user, asked only when no start folder holds pictures.
-  virtual FolderDialog folder_dialog() = 0;
+  // Whether the system has a folder dialog for choose_folder to show; asked only when no start
+  // folder holds pictures.
+  virtual bool has_folder_dialog() = 0;
   // Lets the user pick a folder, starting with start selected; nullopt when cancelled or when the
   // system has no folder dialog.
   virtual std::optional<std::string> choose_folder(std::string_view start, std::string_view title) = 0;

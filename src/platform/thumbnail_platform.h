@@ -36,13 +36,18 @@ class PictureShrinker {
  public:
   virtual ~PictureShrinker() = default;
   // Shrinks the jobs' pictures, several at a time on all cores, and calls done once for each job
-  // with its index. The calls to done never overlap, so done needs no lock of its own. When done
-  // answers false, no further job is started and the results of those still under way are dropped.
+  // with its index, and returns when every job is done or done answered false: then no further job
+  // is started and the results of those still under way are dropped. Which thread calls done is the
+  // library's choice (libvips: its worker threads; WIC: the thread that called shrink); the calls
+  // never overlap, so done needs no lock of its own, and what done calls (the platform's create()
+  // and the file it makes, the host's seconds(), show_progress() and show_share()) is called from
+  // that thread, one call at a time.
   virtual void shrink(std::span<const ShrinkJob> jobs,
                       const std::function<bool(size_t job, ShrinkResult result)>& done) = 0;
 };
 
-// What the thumbnail run needs from the system beyond the platform and the picture library.
+// What the thumbnail run needs from the system beyond the platform and the picture library. Its
+// calls come from the thread that started the run, except those named at PictureShrinker::shrink.
 class ThumbnailHost {
  public:
   virtual ~ThumbnailHost() = default;
@@ -59,6 +64,12 @@ class ThumbnailHost {
   // The share done, before the first picture and after each one, for a progress window where the
   // system shows one; answers false once the user asked to stop.
   virtual bool show_share(size_t done, size_t total) = 0;
+};
+
+// What a run is given to make thumbnails with.
+struct ThumbnailTools {
+  ThumbnailHost& host;
+  PictureShrinker& shrinker;
 };
 
 }  // namespace tavo

@@ -1,16 +1,11 @@
 // Where written bytes go, and how a failure to write them is told.
 #pragma once
 
-#include <string>
 #include <string_view>
 
-namespace tavo {
+#include "values/status.h"
 
-// The outcome of an operation: empty error means success, otherwise the system's own message.
-struct Status {
-  std::string error;
-  bool ok() const { return error.empty(); }
-};
+namespace tavo {
 
 // Takes bytes in order: an output file, or memory in tests.
 class ByteSink {

@@ -6,6 +6,7 @@ import shutil
 import signal
 import subprocess
 import tempfile
+import time
 import unittest
 import urllib.parse
 
@@ -144,6 +145,19 @@ class LinuxProgram(unittest.TestCase):
         self.assertEqual(read(self.dir, PAGE), first)
         self.assertIn(b'content="2024-03-05">', first)
         self.assertIn(b"Created: 2024-03-05, 14:07h<br>", first)
+
+    def test_source_date_epoch_that_is_no_fitting_number_is_ignored_and_said(self):
+        touch(self.dir, "a.jpg")
+        for value in ("99999999999999999999", "-99999999999999999999", "9999999999999", "1709647620s"):
+            today = time.strftime("%Y-%m-%d").encode()
+            result = run(self.dir, env={"SOURCE_DATE_EPOCH": value})
+            days = {today, time.strftime("%Y-%m-%d").encode()}  # the run may pass midnight
+            self.assertEqual(result.returncode, 0, value)
+            self.assertIn(re.search(rb"Created: (\d{4}-\d\d-\d\d), ", read(self.dir, PAGE)).group(1), days, value)
+            self.assertIn(b"tavo: SOURCE_DATE_EPOCH is not a whole number of seconds", result.stderr, value)
+        # Empty or taken, the variable is not mentioned.
+        for env in ({"SOURCE_DATE_EPOCH": ""}, {"SOURCE_DATE_EPOCH": "1709647620"}):
+            self.assertNotIn(b"SOURCE_DATE_EPOCH", run(self.dir, env=env).stderr, env)
 
     def test_name_that_is_not_utf8(self):
         touch(self.dir, b"bad\xff name.jpg")

@@ -81,22 +81,24 @@ TEST(Run, NoPicturesAnywhereWritesNothing) {
 }
 
 // Where no dialog can ask (the Linux program without a graphical session), the notice says how to
-// name the folder; where the user named it already, it does not.
+// name the folder; where the user named it already, no dialog is shown and the notice does not.
 TEST(Run, WithoutADialogNoPicturesEndsTheRun) {
   struct Case {
-    FolderDialog dialog;
+    bool has_dialog;
+    std::optional<std::string> named;
     std::string ending;
   };
-  for (const auto& c :
-       {Case{FolderDialog::unavailable, "No pictures found.\n\nName the folder of pictures: tavo FOLDER"},
-        Case{FolderDialog::folder_was_named, "\n\nNo pictures found."}}) {
+  for (const auto& c : {Case{false, std::nullopt, "No pictures found.\n\nName the folder of pictures: tavo FOLDER"},
+                        Case{true, kOwn, "\n\nNo pictures found."}}) {
     FakePlatform platform;
-    platform.dialog = c.dialog;
+    platform.has_dialog = c.has_dialog;
+    platform.starts = {"/not/asked/"};
+    if (!c.named) platform.starts = {kOwn};
     platform.dialog_answer = kChosen;
     platform.add_folder(kOwn);
     platform.add_file(kChosen, "x.png");
 
-    EXPECT_EQ(run(platform), kNoPictures);
+    EXPECT_EQ(run(platform, {.folder = c.named}), kNoPictures);
     EXPECT_THAT(platform.dialog_titles, IsEmpty());
     EXPECT_THAT(platform.listed, ElementsAre(kOwn));
     ASSERT_EQ(platform.notices.size(), 1u);

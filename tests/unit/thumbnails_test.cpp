@@ -51,9 +51,11 @@ class FakeShrinker : public PictureShrinker {
   std::map<std::string, std::string> unreadable;  // picture path -> reason
   std::vector<ShrinkJob> jobs;
   int calls = 0;
+  std::function<void()> on_start;
 
   void shrink(std::span<const ShrinkJob> given, const std::function<bool(size_t, ShrinkResult)>& done) override {
     ++calls;
+    if (on_start) on_start();
     jobs.assign(given.begin(), given.end());
     for (size_t job = given.size(); job-- > 0;) {
       const auto reason = unreadable.find(given[job].picture);
@@ -78,7 +80,9 @@ struct Folder {
     }
     pictures.scan(platform, kFolder);
   }
-  ThumbnailCounts make(bool german = false) { return make_thumbnails(pictures, german, platform, host, shrinker); }
+  ThumbnailCounts make(bool german = false) {
+    return make_thumbnails(pictures, german, platform, ThumbnailTools{host, shrinker});
+  }
 };
 
 TEST(ThumbnailNames, TheTypesThePageShowsByThumbnailGetOneWithTheirOwnExtension) {
@@ -124,7 +128,6 @@ TEST(Thumbnails, MadeForTheListedPicturesOfThumbnailTypesAndWrittenBesideThem) {
               UnorderedElementsAre(Pair("/p/a_t.jpg", "small /p/a.jpg"), Pair("/p/g_t.JFIF", "small /p/g.JFIF"),
                                    Pair("/p/b_t.png", "small /p/b.png"), Pair("/p/c_t.webp", "small /p/c.webp")));
   EXPECT_EQ(counts.made, 4u);
-  EXPECT_EQ(folder.host.summary, "Thumbnails: 4 made, 0 up to date, 0 failed.");
 }
 
 TEST(Thumbnails, OnlyAThumbnailNewerThanItsPictureIsKept) {
@@ -167,7 +170,6 @@ TEST(Thumbnails, AFailedPictureIsNamedAndSkippedAndTheOthersAreStillMade) {
             "Thumbnail 3/5: c_t.png\n"
             "tavo: cannot make a thumbnail of broken.jpg: not a known file format\n"
             "Thumbnail 5/5: a_t.jpg\n");
-  EXPECT_EQ(folder.host.summary, "Thumbnails: 2 made, 0 up to date, 3 failed.");
 }
 
 TEST(Thumbnails, OnATerminalOneBarIsRedrawnInPlaceAndFailuresStayAboveIt) {
@@ -184,7 +186,6 @@ TEST(Thumbnails, OnATerminalOneBarIsRedrawnInPlaceAndFailuresStayAboveIt) {
             "\r\x1b[Ktavo: kein Thumbnail für a.jpg: truncated\n"
             "\rThumbnails [##############################] 2/2  2.0/s\x1b[K"
             "\n");
-  EXPECT_EQ(folder.host.summary, "Thumbnails: 1 erstellt, 1 aktuell, 1 fehlgeschlagen.");
 }
 
 // Cancel in a progress window: the thumbnails made so far stay, no further picture is started, and
@@ -198,13 +199,13 @@ TEST(Thumbnails, AStopKeepsWhatWasMadeAndStartsNoFurtherPicture) {
   EXPECT_THAT(folder.host.shares, ElementsAre(0u, 1u, 2u));
   EXPECT_THAT(folder.platform.files,
               UnorderedElementsAre(Pair("/p/d_t.jpg", ::testing::_), Pair("/p/c_t.jpg", ::testing::_)));
-  EXPECT_EQ(folder.host.summary, "Thumbnails: 2 made, 0 up to date, 0 failed, 2 not made: stopped.");
+  EXPECT_EQ(summary_line(false, counts), "Thumbnails: 2 made, 0 up to date, 0 failed, 2 not made: stopped.");
 
   Folder stopped_at_once({"a.jpg"});
   stopped_at_once.host.stop_after = 0;
-  stopped_at_once.make(true);
+  const ThumbnailCounts none = stopped_at_once.make();
   EXPECT_EQ(stopped_at_once.shrinker.calls, 0);
-  EXPECT_EQ(stopped_at_once.host.summary, "Thumbnails: 0 erstellt, 0 aktuell, 0 fehlgeschlagen, 1 nicht erstellt: abgebrochen.");
+  EXPECT_EQ(summary_line(true, none), "Thumbnails: 0 erstellt, 0 aktuell, 0 fehlgeschlagen, 1 nicht erstellt: abgebrochen.");
 }
 
 // The picture library is not even started: loading it would take longer than such a whole run.
@@ -212,32 +213,38 @@ TEST(Thumbnails, NothingToDoShowsOnlyTheSummary) {
   Folder folder({"a.jpg", "b.svg"});
   folder.host.terminal = true;
   folder.host.times["/p/a_t.jpg"] = 20;
-  folder.make();
+  EXPECT_EQ(folder.make().up_to_date, 1u);
   EXPECT_EQ(folder.shrinker.calls, 0);
   EXPECT_THAT(folder.host.progress, IsEmpty());
-  EXPECT_EQ(folder.host.summary, "Thumbnails: 0 made, 1 up to date, 0 failed.");
 }
 
-TEST(Thumbnails, TheRunMakesThemFromItsOwnListingBeforeThePageAndNotWithoutPictures) {
-  FakePlatform platform;
-  platform.add_file(kFolder, "a.jpg");
-  platform.starts = {kFolder};
-  std::vector<std::string> seen;
-  EXPECT_EQ(run(platform,
-                [&](const PictureListing& pictures, bool) {
-                  seen.emplace_back(pictures.folder());
-                  for (size_t i = 0; i < pictures.size(); ++i) seen.emplace_back(pictures.name(i));
-                  EXPECT_THAT(platform.files, IsEmpty()) << "the page comes after the thumbnails";
-                }),
-            kDone);
-  EXPECT_THAT(seen, ElementsAre(kFolder, "a.jpg"));
-  EXPECT_EQ(platform.files.count("/p/!pictures.html"), 1u);
+// The run makes them from its own listing, before the page, and sums them up in the user's language.
+TEST(Thumbnails, TheRunMakesThemBeforeThePageAndSumsThemUp) {
+  for (const bool german : {false, true}) {
+    FakePlatform platform;
+    platform.german = german;
+    platform.add_file(kFolder, "a.jpg");
+    platform.add_file(kFolder, "b.svg");
+    FakeThumbnailHost host;
+    FakeShrinker shrinker;
+    shrinker.on_start = [&] { EXPECT_THAT(platform.files, IsEmpty()) << "the page comes after the thumbnails"; };
+
+    EXPECT_EQ(run(platform, {.folder = kFolder, .thumbnails = ThumbnailTools{host, shrinker}}), kDone);
+    ASSERT_EQ(shrinker.jobs.size(), 1u);
+    EXPECT_EQ(shrinker.jobs[0].picture, "/p/a.jpg");
+    EXPECT_EQ(platform.files.count("/p/a_t.jpg"), 1u);
+    EXPECT_EQ(platform.files.count("/p/!pictures.html"), 1u);
+    EXPECT_EQ(host.summary, german ? "Thumbnails: 1 erstellt, 0 aktuell, 0 fehlgeschlagen."
+                                   : "Thumbnails: 1 made, 0 up to date, 0 failed.");
+  }
 
   FakePlatform empty;
-  empty.add_folder(empty.starts.front());
-  bool called = false;
-  EXPECT_EQ(run(empty, [&](const PictureListing&, bool) { called = true; }), kNoPictures);
-  EXPECT_FALSE(called);
+  empty.add_folder(kFolder);
+  FakeThumbnailHost host;
+  FakeShrinker shrinker;
+  EXPECT_EQ(run(empty, {.folder = kFolder, .thumbnails = ThumbnailTools{host, shrinker}}), kNoPictures);
+  EXPECT_EQ(shrinker.calls, 0);
+  EXPECT_THAT(host.summary, IsEmpty());
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "fake_platform.h"
-#include "folders/dialog_start.h"
+#include "folders/folder_dialog_start.h"
 
 namespace tavo {
 namespace {
@@ -145,11 +145,11 @@ TEST(DialogStart, TheXdgFolderOpensShowingItsContent) {
   reader.folders = {"/home/u/Pictures"};
   FakePlatform platform;
   platform.user_dirs_reader = &reader;
-  EXPECT_EQ(dialog_start(platform), "/home/u/Pictures/");
+  EXPECT_EQ(folder_dialog_start(platform), "/home/u/Pictures/");
   reader.variables.clear();
-  EXPECT_EQ(dialog_start(platform), "");
+  EXPECT_EQ(folder_dialog_start(platform), "");
   platform.user_dirs_reader = nullptr;
-  EXPECT_EQ(dialog_start(platform), "");
+  EXPECT_EQ(folder_dialog_start(platform), "");
 }
 
 }  // namespace

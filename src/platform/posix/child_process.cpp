@@ -15,24 +15,11 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/posix/file_descriptor.h"
+
 namespace tavo {
 
 namespace {
-
-// Closes a descriptor when it goes out of scope.
-class Descriptor {
- public:
-  explicit Descriptor(int fd = -1) : fd_(fd) {}
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() {
-    if (fd_ >= 0) close(fd_);
-  }
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 // Reads what the pipe holds now; false once it is at its end or broken.
 bool read_available(int fd, std::string& output) {
@@ -81,10 +68,10 @@ ProgramRun run_program(const std::string& path, const std::vector<std::string>& 
   ProgramRun run;
   int ends[2];
   if (pipe2(ends, O_CLOEXEC) != 0) return run;
-  const Descriptor output(ends[0]);
+  const FileDescriptor output(ends[0]);
   pid_t pid = 0;
   {
-    const Descriptor output_for_child(ends[1]);
+    const FileDescriptor output_for_child(ends[1]);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
@@ -119,7 +106,7 @@ ProgramRun run_program(const std::string& path, const std::vector<std::string>& 
   // and hold it open long after the dialog has gone. Kernels before 5.3 have no process descriptor;
   // there the end of the pipe stands for the end of the program (poll skips a negative descriptor).
   // The system call itself: glibc 2.36 declares pidfd_open without C linkage for C++.
-  const Descriptor process(static_cast<int>(syscall(SYS_pidfd_open, pid, 0)));
+  const FileDescriptor process(static_cast<int>(syscall(SYS_pidfd_open, pid, 0)));
   fcntl(output.get(), F_SETFL, O_NONBLOCK);
   const auto deadline = std::chrono::steady_clock::now() + time_limit.value_or(std::chrono::milliseconds(0));
   pollfd watched[2] = {{output.get(), POLLIN, 0}, {process.get(), POLLIN, 0}};

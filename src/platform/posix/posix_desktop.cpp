@@ -7,12 +7,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 
 #include "platform/posix/child_process.h"
 #include "platform/posix/posix_platform.h"
+#include "session/desktop_session.h"
 #include "text/identity.h"
 #include "text/paths.h"
 #include "text/utf8.h"
@@ -22,8 +22,6 @@ extern char** environ;
 namespace tavo {
 
 namespace {
-
-enum class DialogProgram { zenity, kdialog };
 
 struct Dialogs {
   DialogProgram kind;
@@ -58,16 +56,10 @@ std::string_view environment(const char* name) {
   return value ? value : "";
 }
 
-bool graphical_session() { return !environment("DISPLAY").empty() || !environment("WAYLAND_DISPLAY").empty(); }
-
-// The dialog program of the graphical session, if one is installed: kdialog first on KDE, zenity
-// first elsewhere.
+// The dialog program of the graphical session, if one is installed.
 std::optional<Dialogs> find_dialogs() {
-  if (!graphical_session()) return std::nullopt;
-  const bool kde = environment("XDG_CURRENT_DESKTOP").find("KDE") != std::string_view::npos;
-  const auto order = kde ? std::array{DialogProgram::kdialog, DialogProgram::zenity}
-                         : std::array{DialogProgram::zenity, DialogProgram::kdialog};
-  for (const DialogProgram kind : order) {
+  for (const DialogProgram kind :
+       dialog_programs(environment("DISPLAY"), environment("WAYLAND_DISPLAY"), environment("XDG_CURRENT_DESKTOP"))) {
     if (auto path = find_program(kind == DialogProgram::zenity ? "zenity" : "kdialog")) return Dialogs{kind, *path};
   }
   return std::nullopt;
@@ -91,11 +83,7 @@ bool icon_installed() {
   return false;
 }
 
-// Whether the program runs for someone at a terminal: its output goes to one, or it belongs to a
-// terminal's session, as a script run there does even with its output redirected. A program that a
-// file manager or the menu starts has no controlling terminal.
-bool started_from_terminal() {
-  if (isatty(STDOUT_FILENO) || isatty(STDERR_FILENO)) return true;
+bool has_controlling_terminal() {
   const int terminal = open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC);
   if (terminal < 0) return false;
   close(terminal);
@@ -116,10 +104,7 @@ std::vector<std::string> notice_arguments(const Dialogs& dialogs, Notice kind, s
 
 }  // namespace
 
-FolderDialog PosixPlatform::folder_dialog() {
-  if (folder_) return FolderDialog::folder_was_named;
-  return find_dialogs() ? FolderDialog::available : FolderDialog::unavailable;
-}
+bool PosixPlatform::has_folder_dialog() { return find_dialogs().has_value(); }
 
 std::optional<std::string> PosixPlatform::choose_folder(std::string_view start, std::string_view title) {
   const auto dialogs = find_dialogs();
@@ -152,9 +137,8 @@ void PosixPlatform::notify(Notice kind, std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stream);
   std::fputc('\n', stream);
   std::fflush(stream);
-  // Someone who started the program from a terminal reads its answer there; a program started from
-  // the desktop has no terminal and shows a box. The completion box closes itself.
-  if (started_from_terminal()) return;
+  // The completion box closes itself.
+  if (!notice_needs_box(isatty(STDOUT_FILENO), isatty(STDERR_FILENO), has_controlling_terminal())) return;
   if (const auto dialogs = find_dialogs()) {
     const auto limit = kind == Notice::completion
                            ? std::optional(std::chrono::milliseconds(kCompletionNoticeMilliseconds))

@@ -1,5 +1,5 @@
-// Folders by path on POSIX, at any length: an owned descriptor, the opening of a folder whose path is
-// longer than the kernel takes in one call, and the absolute form of a folder named by the user.
+// Folders by path on POSIX, at any length: the opening of a folder whose path is longer than the
+// kernel takes in one call, and the absolute form of a folder named by the user.
 #include "platform/posix/posix_folders.h"
 
 #include <fcntl.h>
@@ -12,12 +12,6 @@
 #include "text/paths.h"
 
 namespace tavo {
-
-int FileDescriptor::reset() {
-  if (fd_ < 0) return 0;
-  const int result = close(std::exchange(fd_, -1));
-  return result == 0 ? 0 : errno;
-}
 
 FileDescriptor open_folder(std::string_view path) {
   FileDescriptor at;  // empty: relative to the current folder

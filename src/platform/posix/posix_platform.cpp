@@ -15,6 +15,7 @@
 
 #include "platform/posix/posix_folders.h"
 #include "platform/posix/posix_signals.h"
+#include "session/locale_language.h"
 #include "text/paths.h"
 
 namespace tavo {
@@ -105,21 +106,23 @@ FileDescriptor create_temporary(int folder, const std::string& target, std::stri
 
 }  // namespace
 
-PosixPlatform::PosixPlatform(std::optional<std::string> folder) : folder_(std::move(folder)) { set_up_signals(); }
+PosixPlatform::PosixPlatform() {
+  set_up_signals();
+  if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch && *epoch) {
+    fixed_time_ = source_date_epoch_time(epoch);
+    if (!fixed_time_) std::fprintf(stderr, "tavo: %.*s\n", int(kSourceDateEpochIgnored.size()), kSourceDateEpochIgnored.data());
+  }
+}
 
 bool PosixPlatform::user_prefers_german() {
-  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+  const auto variable = [](const char* name) -> std::string_view {
     const char* value = std::getenv(name);
-    if (!value || !*value) continue;
-    const std::string_view locale(value);
-    return locale.substr(0, 2) == "de" &&
-           (locale.size() == 2 || locale[2] == '_' || locale[2] == '.' || locale[2] == '@');
-  }
-  return false;
+    return value ? value : "";
+  };
+  return locale_is_german(variable("LC_ALL"), variable("LC_MESSAGES"), variable("LANG"));
 }
 
 std::vector<std::string> PosixPlatform::start_folders() {
-  if (folder_) return {absolute_folder(*folder_)};
   std::vector<std::string> folders;
   if (char* cwd = getcwd(nullptr, 0)) {
     folders.push_back(with_trailing_separator(cwd, '/'));
@@ -130,6 +133,7 @@ std::vector<std::string> PosixPlatform::start_folders() {
 }
 
 LocalTime PosixPlatform::now() {
+  if (fixed_time_) return *fixed_time_;
   const std::time_t seconds = std::time(nullptr);
   std::tm local{};
   localtime_r(&seconds, &local);

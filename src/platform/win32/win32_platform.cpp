@@ -4,6 +4,8 @@
 #include <aclapi.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/win32/win32_support.h"
 #include "platform/win32/win32_text.h"
@@ -118,22 +120,15 @@ class Win32OutputFile final : public OutputFile {
   bool committed_ = false;
 };
 
-// The full path of a folder named on the command line, which may be relative to the current folder.
-std::string full_path(const std::string& folder) {
-  const std::wstring named = to_wide(folder);
-  std::wstring full(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length = GetFullPathNameW(named.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-    if (length == 0) return folder;  // the listing will report what is wrong with it
-    if (length < full.size()) {
-      full.resize(length);
-      return to_utf8(full);
-    }
-    full.resize(length);
+}  // namespace
+
+Win32Platform::Win32Platform() {
+  // The message reaches a console or a log only where the starter gave the program a standard error.
+  if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch && *epoch) {
+    fixed_time_ = source_date_epoch_time(epoch);
+    if (!fixed_time_) std::fprintf(stderr, "Tavo: %.*s\n", int(kSourceDateEpochIgnored.size()), kSourceDateEpochIgnored.data());
   }
 }
-
-}  // namespace
 
 bool Win32Platform::user_prefers_german() {
   // The user's default language follows the regional format, not the display language.
@@ -141,13 +136,13 @@ bool Win32Platform::user_prefers_german() {
 }
 
 std::vector<std::string> Win32Platform::start_folders() {
-  if (folder_) return {with_trailing_separator(full_path(*folder_), '\\')};
   const std::string path = to_utf8(module_path());
   if (path.empty()) return {};
   return {with_trailing_separator(directory_part(path, '\\'), '\\')};
 }
 
 LocalTime Win32Platform::now() {
+  if (fixed_time_) return *fixed_time_;
   SYSTEMTIME local;
   GetLocalTime(&local);
   return {local.wYear, local.wMonth, local.wDay, local.wHour, local.wMinute};
@@ -197,6 +192,20 @@ CreatedFile Win32Platform::create(const std::string& file, bool reset_attributes
     }
     const DWORD error = GetLastError();
     if (error != ERROR_FILE_EXISTS || attempt == 99) return {nullptr, system_error(error)};
+  }
+}
+
+std::string absolute_folder(const std::string& folder) {
+  const std::wstring named = to_wide(folder);
+  std::wstring full(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetFullPathNameW(named.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (length == 0) return with_trailing_separator(folder, '\\');
+    if (length < full.size()) {
+      full.resize(length);
+      return with_trailing_separator(to_utf8(full), '\\');
+    }
+    full.resize(length);
   }
 }
 

@@ -7,13 +7,13 @@ namespace tavo {
 
 class Win32Platform final : public Platform {
  public:
-  // folder: the folder named on the command line, if any; without it the program's own folder.
-  explicit Win32Platform(std::optional<std::string> folder) : folder_(std::move(folder)) {}
+  // Reads SOURCE_DATE_EPOCH.
+  Win32Platform();
   bool user_prefers_german() override;
   std::vector<std::string> start_folders() override;
   LocalTime now() override;
   UserDirsReader* user_dirs() override { return nullptr; }
-  FolderDialog folder_dialog() override { return folder_ ? FolderDialog::folder_was_named : FolderDialog::available; }
+  bool has_folder_dialog() override { return true; }
   ShellFolderReader* shell_folders() override;  // win32_folder_dialog.cpp
   std::optional<std::string> choose_folder(std::string_view start, std::string_view title) override;  // ditto
   Status list(const std::string& folder, const std::function<void(const DirEntry&)>& visit) override;
@@ -21,7 +21,12 @@ class Win32Platform final : public Platform {
   void notify(Notice kind, std::string_view text) override;  // win32_notices.cpp
 
  private:
-  std::optional<std::string> folder_;
+  std::optional<LocalTime> fixed_time_;  // from SOURCE_DATE_EPOCH
 };
+
+// The full path of a folder named on the command line, which may be relative to the current folder,
+// ending with '\\'; a path the system cannot complete is kept as given, so that the error about it
+// shows it as the user wrote it.
+std::string absolute_folder(const std::string& folder);
 
 }  // namespace tavo

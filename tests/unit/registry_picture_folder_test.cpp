@@ -1,5 +1,5 @@
 // The picture-folder lookup over a fake registry: every branch of its fallback.
-#include "folders/picture_folder_lookup.h"
+#include "folders/registry_picture_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +69,7 @@ TEST(PictureFolderLookup, PrefersTheExpandedUserValueAndFallsBackToTheStoredOne)
     registry.user_shell_folders = c.user_shell_folders;
     registry.shell_folders = c.shell_folders;
     registry.expansion_fails = c.expansion_fails;
-    EXPECT_EQ(picture_folder(registry), c.result) << c.what;
+    EXPECT_EQ(registry_picture_folder(registry), c.result) << c.what;
     // The fallback text is never expanded, and only the value "My Pictures" of the two keys is read.
     for (const auto& expanded : registry.expansions) EXPECT_EQ(expanded, c.user_shell_folders.value_or("")) << c.what;
     for (const auto& [key, value] : registry.reads) EXPECT_EQ(value, "My Pictures") << c.what;
@@ -81,15 +81,15 @@ TEST(PictureFolderLookup, ReadsTheFallbackOnlyWhenTheUserValueIsUnusable) {
   FakeRegistry registry;
   registry.user_shell_folders = "D:\\Fotos";
   registry.shell_folders = "C:\\Old";
-  picture_folder(registry);
+  registry_picture_folder(registry);
   ASSERT_EQ(registry.reads.size(), 1u);
   EXPECT_EQ(registry.reads[0].first, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders");
 }
 
 TEST(PictureFolderLookup, TheDialogStartsAtThePictureFolderOrTheDriveRoot) {
-  EXPECT_EQ(dialog_start_selection("C:\\Users\\J\xC3\xB6rg\\Pictures"), "C:\\Users\\J\xC3\xB6rg\\Pictures");
-  EXPECT_EQ(dialog_start_selection("D:\\"), "D:\\");
-  EXPECT_EQ(dialog_start_selection(""), "\\");
+  EXPECT_EQ(windows_dialog_start("C:\\Users\\J\xC3\xB6rg\\Pictures"), "C:\\Users\\J\xC3\xB6rg\\Pictures");
+  EXPECT_EQ(windows_dialog_start("D:\\"), "D:\\");
+  EXPECT_EQ(windows_dialog_start(""), "\\");
 }
 
 }  // namespace

@@ -16,10 +16,10 @@ inline constexpr std::string_view kMyPicturesValue = "My Pictures";
 
 // The "My Pictures" folder: the "User Shell Folders" value, expanded, when it is usable; otherwise
 // the "Shell Folders" value as stored. Empty when neither is there.
-std::string picture_folder(ShellFolderReader& reader);
+std::string registry_picture_folder(ShellFolderReader& reader);
 
-// The folder the dialog selects when it opens: the picture folder as found, or "\\" (the root of
+// The folder the Windows folder dialog selects when it opens: the picture folder as found, or "\\" (the root of
 // the current drive) when the lookup found none.
-std::string dialog_start_selection(std::string_view picture_folder);
+std::string windows_dialog_start(std::string_view picture_folder);
 
 }  // namespace tavo

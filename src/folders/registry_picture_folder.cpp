@@ -1,9 +1,9 @@
 // Finds the user's picture folder, where the folder dialog opens, from the shell-folder registry values.
-#include "folders/picture_folder_lookup.h"
+#include "folders/registry_picture_folder.h"
 
 namespace tavo {
 
-std::string picture_folder(ShellFolderReader& reader) {
+std::string registry_picture_folder(ShellFolderReader& reader) {
   // The per-user value usually holds a reference such as %USERPROFILE%\Pictures. One that is empty
   // or starts with a control character is no path and counts as missing.
   if (const auto stored = reader.read_string(kUserShellFoldersKey, kMyPicturesValue);
@@ -14,7 +14,7 @@ std::string picture_folder(ShellFolderReader& reader) {
   return reader.read_string(kShellFoldersKey, kMyPicturesValue).value_or(std::string());
 }
 
-std::string dialog_start_selection(std::string_view picture_folder) {
+std::string windows_dialog_start(std::string_view picture_folder) {
   return picture_folder.empty() ? std::string("\\") : std::string(picture_folder);
 }
 
