@@ -152,5 +152,5 @@ make_linux_twin() {  # name...
   rm -rf "$TWIN"
   make_folder "$TWIN" "$@"
   # Without the display it shows no notice box beside the Windows program's windows.
-  env -u DISPLAY -u WAYLAND_DISPLAY SOURCE_DATE_EPOCH=$EPOCH "$LINUX_TAVO" "$TWIN" >/dev/null || fail "the Linux build failed on the twin folder"
+  env -u DISPLAY -u WAYLAND_DISPLAY SOURCE_DATE_EPOCH="$EPOCH" "$LINUX_TAVO" "$TWIN" >/dev/null || fail "the Linux build failed on the twin folder"
 }

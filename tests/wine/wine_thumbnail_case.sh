@@ -165,8 +165,7 @@ case_progress_dialog_cancel() {
   import -display "$DISPLAY" -window "$WINDOW" "$SHOT_DIR/progress_dialog.png" || fail "the progress dialog could not be photographed"
   # The Cancel button sits in the dialog's lower right corner; a click is what a user does.
   local width height
-  eval "$(xdotool getwindowgeometry --shell "$WINDOW" | grep -E '^(WIDTH|HEIGHT)=')"
-  width=$WIDTH height=$HEIGHT
+  read -r width height < <(xdotool getwindowgeometry "$WINDOW" | sed -n 's/^ *Geometry: \([0-9]*\)x\([0-9]*\)$/\1 \2/p')
   xdotool mousemove --window "$WINDOW" $((width - 56)) $((height - 24)) click 1
   answer "$CAPTION" Return
   finish_tavo
@@ -183,6 +182,32 @@ case_progress_dialog_cancel() {
   for ((i = 1; i <= count; i++)); do pictures+=("IMG_$i.jpg"); done
   expect_entries "$dir" "${pictures[@]}" "${thumbnails[@]}" "$PAGE" "$SCRIPT"
   echo "Cancel stopped the run after $made of $count thumbnails; dialog: $SHOT_DIR/progress_dialog.png"
+}
+
+# What Windows' imaging component does and Wine's does not: the JPEG encoder's ImageQuality (Wine 8
+# keeps its default, 75) and a scaler that averages (Wine 8 picks the nearest pixel, whatever mode is
+# asked for). A fine chessboard shows the scaler: averaged it becomes an even grey, picked it stays
+# black and white. The case passes where both are as on Windows, and skips naming what differs.
+case_windows_imaging_quality() {
+  local dir=$WORK/Quality
+  mkdir -p "$dir"
+  convert -size 4000x3000 pattern:gray50 -quality 95 "$dir/chessboard.jpg"
+  start_display
+  start_tavo_with --thumbnails "$(windows_path "$dir")"
+  answer "$CAPTION" Return
+  finish_tavo
+  expect_exit 0
+  [ "$(identify -format '%m %w %h' "$dir/chessboard_t.jpg")" = "JPEG 256 192" ] || fail "no 256 x 192 thumbnail"
+  local quality spread lacking=()
+  quality=$(identify -format '%Q' "$dir/chessboard_t.jpg")
+  spread=$(identify -format '%[fx:int(100*standard_deviation)]' "$dir/chessboard_t.jpg")
+  [ "$quality" = 80 ] || lacking+=("the JPEG encoder wrote quality $quality where ImageQuality 0.8 asks for 80")
+  ((spread < 10)) || lacking+=("the scaler left a 1-pixel chessboard black and white (deviation $spread %) instead of averaging it to grey")
+  if ((${#lacking[@]})); then
+    printf 'SKIP: this imaging component is not Windows'"'"' here: %s. On a real Windows check that a thumbnail made by Tavo.exe --thumbnails has quality 80 (identify -format %%Q) and that a chessboard photo becomes even grey.\n' \
+      "$(printf '%s; ' "${lacking[@]}" | sed 's/; $//')" >&2
+    exit "$SKIP_CODE"
+  fi
 }
 
 setup
