@@ -150,13 +150,15 @@ case_folder_argument() {
 }
 
 # Started as Explorer starts it, with no console and no handles: the progress dialog shows, is
-# photographed, and its Cancel stops the run between two pictures. The thumbnails made so far are
+# photographed, and its Cancel stops the run between two pictures. The broken file, first in the
+# page's order, is named in a box before the completion notice. The thumbnails made so far are
 # whole, no temporary file is left, and the page is written for the folder as it is.
 case_progress_dialog_cancel() {
   local dir=$WORK/Many count=60 i
   mkdir -p "$dir"
   convert -size 4000x3000 plasma:fractal -quality 90 "$dir/IMG_1.jpg"
   for ((i = 2; i <= count; i++)); do cp "$dir/IMG_1.jpg" "$dir/IMG_$i.jpg"; done
+  printf 'no picture' >"$dir/broken.jpg"
   start_display
   (cd "$WORK/run" && exec env SOURCE_DATE_EPOCH=$EPOCH "$WINE_LOADER" start /wait /unix "$TAVO_EXE" --thumbnails \
     "$(windows_path "$dir")") </dev/null >"$WORK/run/tavo.log" 2>&1 &
@@ -167,7 +169,8 @@ case_progress_dialog_cancel() {
   local width height
   read -r width height < <(xdotool getwindowgeometry "$WINDOW" | sed -n 's/^ *Geometry: \([0-9]*\)x\([0-9]*\)$/\1 \2/p')
   xdotool mousemove --window "$WINDOW" $((width - 56)) $((height - 24)) click 1
-  answer "$CAPTION" Return
+  answer "$CAPTION" Return # the box naming broken.jpg
+  answer "$CAPTION" Return # the completion notice
   finish_tavo
   expect_exit 0
   local made
@@ -180,7 +183,7 @@ case_progress_dialog_cancel() {
   done
   local pictures=()
   for ((i = 1; i <= count; i++)); do pictures+=("IMG_$i.jpg"); done
-  expect_entries "$dir" "${pictures[@]}" "${thumbnails[@]}" "$PAGE" "$SCRIPT"
+  expect_entries "$dir" "${pictures[@]}" broken.jpg "${thumbnails[@]}" "$PAGE" "$SCRIPT"
   echo "Cancel stopped the run after $made of $count thumbnails; dialog: $SHOT_DIR/progress_dialog.png"
 }
 
