@@ -50,25 +50,26 @@ ThumbnailCounts make_thumbnails(const PictureListing& pictures, bool german, Pla
     if (terminal) host.show_progress(progress_bar(0, jobs.size(), 0));
     // The user may stop the run in a progress window: no picture is started after that. done runs
     // on the thread the picture library chooses, one call at a time.
-    if (host.show_share(0, jobs.size())) tools.shrinker.shrink(jobs, [&](size_t job, ShrinkResult result) {
-      const Pending& target = pending[job];
-      // No attribute reset: a thumbnail the user protected from writing stays as it is.
-      const Status status =
-          result.error.empty()
-              ? write_file(platform, folder + target.thumbnail_name, false,
-                           [&](ByteSink& file) { return file.write(result.bytes); })
-              : Status{result.error};
-      ++done;
-      ++(status.ok() ? counts.made : counts.failed);
-      const std::string failure = status.ok() ? std::string() : failure_line(german, target.picture_name, status.error);
-      if (terminal) {
-        if (!failure.empty()) host.show_progress(std::string(kClearLine) + failure);
-        host.show_progress(progress_bar(done, jobs.size(), host.seconds() - start));
-      } else {
-        host.show_progress(failure.empty() ? progress_line(done, jobs.size(), target.thumbnail_name) : failure);
-      }
-      return host.show_share(done, jobs.size());
-    });
+    if (host.show_share(0, jobs.size()))
+      tools.shrinker.shrink(jobs, [&](size_t job, ShrinkResult result) {
+        const Pending& target = pending[job];
+        // No attribute reset: a thumbnail the user protected from writing stays as it is.
+        const Status status = result.error.empty()
+                                  ? write_file(platform, folder + target.thumbnail_name, false,
+                                               [&](ByteSink& file) { return file.write(result.bytes); })
+                                  : Status{result.error};
+        ++done;
+        ++(status.ok() ? counts.made : counts.failed);
+        const std::string failure =
+            status.ok() ? std::string() : failure_line(german, target.picture_name, status.error);
+        if (terminal) {
+          if (!failure.empty()) host.show_progress(std::string(kClearLine) + failure);
+          host.show_progress(progress_bar(done, jobs.size(), host.seconds() - start));
+        } else {
+          host.show_progress(failure.empty() ? progress_line(done, jobs.size(), target.thumbnail_name) : failure);
+        }
+        return host.show_share(done, jobs.size());
+      });
     // A stop leaves no thumbnail half-made: each is written whole before the next result is taken.
     counts.stopped = jobs.size() - done;
     if (terminal) host.show_progress("\n");

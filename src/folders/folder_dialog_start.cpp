@@ -9,7 +9,8 @@
 namespace tavo {
 
 std::string folder_dialog_start(Platform& platform) {
-  if (ShellFolderReader* registry = platform.shell_folders()) return windows_dialog_start(registry_picture_folder(*registry));
+  if (ShellFolderReader* registry = platform.shell_folders())
+    return windows_dialog_start(registry_picture_folder(*registry));
   if (UserDirsReader* user_dirs = platform.user_dirs()) {
     const std::string folder = xdg_picture_folder(*user_dirs);
     return folder.empty() ? folder : with_trailing_separator(folder, '/');

@@ -23,13 +23,27 @@ PixelBuffer turned_upright(const PixelBuffer& stored, int orientation) {
     for (int x = 0; x < upright.width; ++x) {
       int from_x = x, from_y = y;
       switch (orientation) {
-        case 2: from_x = w - 1 - x; break;                         // mirrored left to right
-        case 3: from_x = w - 1 - x, from_y = h - 1 - y; break;     // upside down
-        case 4: from_y = h - 1 - y; break;                         // mirrored top to bottom
-        case 5: from_x = y, from_y = x; break;                     // mirrored along the main diagonal
-        case 6: from_x = y, from_y = h - 1 - x; break;             // stored a quarter turn anticlockwise
-        case 7: from_x = w - 1 - y, from_y = h - 1 - x; break;     // mirrored along the other diagonal
-        case 8: from_x = w - 1 - y, from_y = x; break;             // stored a quarter turn clockwise
+        case 2:
+          from_x = w - 1 - x;
+          break;  // mirrored left to right
+        case 3:
+          from_x = w - 1 - x, from_y = h - 1 - y;
+          break;  // upside down
+        case 4:
+          from_y = h - 1 - y;
+          break;  // mirrored top to bottom
+        case 5:
+          from_x = y, from_y = x;
+          break;  // mirrored along the main diagonal
+        case 6:
+          from_x = y, from_y = h - 1 - x;
+          break;  // stored a quarter turn anticlockwise
+        case 7:
+          from_x = w - 1 - y, from_y = h - 1 - x;
+          break;  // mirrored along the other diagonal
+        case 8:
+          from_x = w - 1 - y, from_y = x;
+          break;  // stored a quarter turn clockwise
       }
       std::memcpy(&upright.bytes[(size_t(y) * upright.width + x) * channels],
                   &stored.bytes[(size_t(from_y) * w + from_x) * channels], channels);

@@ -1,8 +1,8 @@
 // The body of the gallery page around the picture entries: zoom layer, heading, search, footer.
 #pragma once
 
-#include "values/local_time.h"
 #include "text/line_writer.h"
+#include "values/local_time.h"
 
 namespace tavo {
 

@@ -1,8 +1,8 @@
 // The head of the gallery page: meta data, icon, title and the whole style sheet.
 #pragma once
 
-#include "values/local_time.h"
 #include "text/line_writer.h"
+#include "values/local_time.h"
 
 namespace tavo {
 

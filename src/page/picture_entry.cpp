@@ -6,26 +6,27 @@
 
 namespace tavo {
 
-// The entry is built in the writer's buffer and only the last line may flush it, so the
-// caption can copy the display name that the alt text has just put there. The display name goes
-// straight into the buffer; only a name with markup characters takes the detour through a copy.
+// The entry is built in the writer's buffer, so the caption can copy the display name that the alt
+// text has just put there. The display name goes straight into the buffer; only a name with markup
+// characters takes the detour through a copy.
 void write_picture_entry(LineWriter& out, std::string_view name) {
-  std::string& text = out.pending();
-  text.append("<figure>\r\n  <img class=\"bild zoom\" loading=\"lazy\" src=\"");
-  append_source_address(text, name);
-  text.append("\" alt=\"");
-  const size_t display_at = text.size();
-  append_display_name(text, name);
-  if (needs_html_escape(std::string_view(text).substr(display_at))) {
-    const std::string display = text.substr(display_at);
-    text.resize(display_at);
-    append_html_text(text, display);
-  }
-  const size_t display_size = text.size() - display_at;
-  text.append("\">\r\n  <figcaption>");
-  text.append(text, display_at, display_size);
-  text.append("</figcaption>\r\n</figure>\r\n");
-  out.line("");
+  out.lines_in_place([name](std::string& text) {
+    text.append("<figure>\r\n  <img class=\"bild zoom\" loading=\"lazy\" src=\"");
+    append_source_address(text, name);
+    text.append("\" alt=\"");
+    const size_t display_at = text.size();
+    append_display_name(text, name);
+    if (needs_html_escape(std::string_view(text).substr(display_at))) {
+      const std::string display = text.substr(display_at);
+      text.resize(display_at);
+      append_html_text(text, display);
+    }
+    const size_t display_size = text.size() - display_at;
+    text.append("\">\r\n  <figcaption>");
+    text.append(text, display_at, display_size);
+    text.append("</figcaption>\r\n</figure>\r\n");
+  });
+  out.line("");  // the blank line between entries
 }
 
 }  // namespace tavo

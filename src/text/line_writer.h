@@ -23,8 +23,14 @@ class LineWriter {
   }
   // Appends to the current line without ending it; the next line() finishes it.
   void part(std::string_view text) { buffer_.append(text); }
-  // The unwritten text, for encoders that append to the current line in place.
-  std::string& pending() { return buffer_; }
+  // Lets build append whole lines, each ended by CR LF, straight to the unwritten text, for encoders
+  // that read back what they appended. Nothing is written while build runs, so everything it
+  // appended stays in the string it is given until it returns.
+  template <typename Build>
+  void lines_in_place(Build&& build) {
+    build(buffer_);
+    if (buffer_.size() >= kFlushAt) flush();
+  }
 
   // Writes what is buffered; the first failure of any write wins.
   Status finish();

@@ -129,12 +129,27 @@ class LinuxProgram(unittest.TestCase):
             self.assertIn(text, page)
 
     def test_command_line(self):
-        for args, code, stream in ((["--help"], 0, "stdout"), (["--version"], 0, "stdout"),
-                                   (["--bogus"], 2, "stderr"), (["a", "b"], 2, "stderr"), ([""], 2, "stderr")):
+        usage = b"usage: tavo [--thumbnails] [FOLDER]\n"
+        shown = run("--help", cwd=self.dir)
+        self.assertEqual(shown.returncode, 0)
+        self.assertTrue(shown.stdout.startswith(usage), shown.stdout)
+        for option in (b"--thumbnails", b"--help", b"--version"):
+            self.assertIn(b"\n  " + option + b" ", shown.stdout)
+        version = run("--version", cwd=self.dir)
+        self.assertEqual(version.returncode, 0)
+        self.assertRegex(version.stdout, rb"^tavo \d+\.\d+\.\d+\.\d+\n$")
+        # Refused before anything is written, with the reason and the usage on standard error.
+        for args, reason in ((["--bogus"], b"unknown option --bogus"), (["a", "b"], b"more than one folder given"),
+                             ([""], b"empty folder name")):
             result = run(*args, cwd=self.dir)
-            self.assertEqual(result.returncode, code, args)
-            self.assertIn(b"tavo", getattr(result, stream), args)
+            self.assertEqual((result.returncode, result.stdout), (2, b""), args)
+            self.assertEqual(result.stderr, b"tavo: " + reason + b"\n" + usage, args)
         self.assert_only_files(self.dir, [])
+        # After "--" a folder may look like an option.
+        os.mkdir(os.path.join(self.dir, "--help"))
+        touch(os.path.join(self.dir, "--help"), "a.jpg")
+        self.assertEqual(run("--", "--help", cwd=self.dir).returncode, 0)
+        self.assert_only_files(os.path.join(self.dir, "--help"), ["a.jpg", PAGE, SCRIPT])
 
     def test_reproducible_stamps(self):
         touch(self.dir, "a.jpg")

@@ -1,9 +1,9 @@
 // The options of both programs: what each command line asks for.
+#include "app/command_line.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "app/command_line.h"
 
 namespace tavo {
 namespace {

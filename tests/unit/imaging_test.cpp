@@ -22,11 +22,11 @@ std::string jpeg_with_exif(const std::string& tiff) {
 // A little-endian TIFF whose first directory has the GPS pointer, then the given orientation entry.
 std::string tiff_le(uint16_t type, uint32_t count, uint16_t value) {
   std::string t("II*\0\x08\0\0\0", 8);
-  t += std::string("\x02\0", 2);                                    // two entries
-  t += std::string("\x25\x88\x04\0\x01\0\0\0\x26\0\0\0", 12);       // GPS IFD pointer (0x8825)
+  t += std::string("\x02\0", 2);                               // two entries
+  t += std::string("\x25\x88\x04\0\x01\0\0\0\x26\0\0\0", 12);  // GPS IFD pointer (0x8825)
   t += std::string("\x12\x01", 2) + char(type) + '\0' + char(count) + std::string(3, '\0') + char(value & 0xFF) +
        char(value >> 8) + std::string(2, '\0');
-  return t + std::string(4, '\0');                                  // no next directory
+  return t + std::string(4, '\0');  // no next directory
 }
 
 std::string tiff_be_orientation(uint16_t value) {
@@ -83,12 +83,12 @@ TEST(UprightPixels, EachOrientationIsUndone) {
     int orientation;
     const char* upright;
   } cases[] = {
-      {1, "abc/def"}, {2, "cba/fed"}, {3, "fed/cba"}, {4, "def/abc"},
-      {5, "ad/be/cf"},  // row 0 is the left side: transposed
-      {6, "da/eb/fc"},  // row 0 is the right side: turned a quarter clockwise
-      {7, "fc/eb/da"},  // transposed across the other diagonal
-      {8, "cf/be/ad"},  // turned a quarter anticlockwise
-      {0, "abc/def"}, {9, "abc/def"},
+      {1, "abc/def"},  {2, "cba/fed"},  {3, "fed/cba"},
+      {4, "def/abc"},  {5, "ad/be/cf"},  // row 0 is the left side: transposed
+      {6, "da/eb/fc"},                   // row 0 is the right side: turned a quarter clockwise
+      {7, "fc/eb/da"},                   // transposed across the other diagonal
+      {8, "cf/be/ad"},                   // turned a quarter anticlockwise
+      {0, "abc/def"},  {9, "abc/def"},
   };
   for (const auto& c : cases) EXPECT_EQ(rows(turned_upright(letters(), c.orientation)), c.upright) << c.orientation;
 }
@@ -107,14 +107,15 @@ TEST(FittedSize, ShrunkIntoTheBoxKeepingProportionsNeverEnlarged) {
   const struct {
     PixelSize picture, fitted;
   } cases[] = {
-      {{4000, 3000}, {256, 192}},   // landscape: the height decides
-      {{3000, 4000}, {144, 192}},   // portrait
-      {{8000, 1000}, {768, 96}},    // panorama: the width decides
-      {{100, 50}, {100, 50}},       // small: kept
-      {{768, 192}, {768, 192}},     // exactly the box
-      {{100000, 10}, {768, 1}},     // never below one pixel
+      {{4000, 3000}, {256, 192}},  // landscape: the height decides
+      {{3000, 4000}, {144, 192}},  // portrait
+      {{8000, 1000}, {768, 96}},   // panorama: the width decides
+      {{100, 50}, {100, 50}},      // small: kept
+      {{768, 192}, {768, 192}},    // exactly the box
+      {{100000, 10}, {768, 1}},    // never below one pixel
   };
-  for (const auto& c : cases) EXPECT_EQ(fitted_size(c.picture, box), c.fitted) << c.picture.width << "x" << c.picture.height;
+  for (const auto& c : cases)
+    EXPECT_EQ(fitted_size(c.picture, box), c.fitted) << c.picture.width << "x" << c.picture.height;
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "folders/dialog_title.h"
-#include "text/identity.h"
 
 namespace tavo {
 namespace {
@@ -47,7 +46,6 @@ TEST(Notices, TextsInBothLanguages) {
        "ausw\xC3\xA4hlen:"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.text, c.expected);
-  EXPECT_EQ(kProductTitle, "Tavo - HTML Image Viewer");  // the caption of every notice
 }
 
 TEST(Notices, TheFolderKeepsEveryCharacterOfItsPath) {

@@ -18,9 +18,15 @@ TEST(SessionRules, TheFirstLocaleVariableSetDecidesTheLanguage) {
     bool german;
   };
   const Case cases[] = {
-      {"", "", "de_DE.UTF-8", true}, {"", "", "de", true},       {"", "", "de_AT", true},
-      {"", "", "de@euro", true},     {"", "", "de.UTF-8", true}, {"", "", "dea_XX", false},
-      {"", "", "en_US.UTF-8", false}, {"", "", "", false},       {"", "", "C", false},
+      {"", "", "de_DE.UTF-8", true},
+      {"", "", "de", true},
+      {"", "", "de_AT", true},
+      {"", "", "de@euro", true},
+      {"", "", "de.UTF-8", true},
+      {"", "", "dea_XX", false},
+      {"", "", "en_US.UTF-8", false},
+      {"", "", "", false},
+      {"", "", "C", false},
       {"C.UTF-8", "", "de_DE.UTF-8", false},  // LC_ALL overrides LANG
       {"", "de_CH.UTF-8", "en_GB.UTF-8", true},
       {"de_DE.UTF-8", "en_US.UTF-8", "", true},

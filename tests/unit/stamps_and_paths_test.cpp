@@ -40,14 +40,22 @@ TEST(Stamps, SourceDateEpochIsTakenOnlyAsAWholeNumberThatFits) {
     const char* stamp;  // nullptr: not taken
   };
   const Case cases[] = {
-      {"1709647620", "2024-03-05, 14:07h"},     {"-1", "1969-12-31, 23:59h"},
-      {"-62167219200", "0000-01-01, 00:00h"},   {"253402300799", "9999-12-31, 23:59h"},
-      {"-62167219201", nullptr},                {"253402300800", nullptr},
-      {"99999999999999999999", nullptr},        {"-99999999999999999999", nullptr},
-      {"9223372036854775807", nullptr},         {"", nullptr},
-      {"1709647620s", nullptr},                 {" 1709647620", nullptr},
-      {"+1709647620", nullptr},                 {"1709647620.5", nullptr},
-      {"0x65e72704", nullptr},                  {"now", nullptr},
+      {"1709647620", "2024-03-05, 14:07h"},
+      {"-1", "1969-12-31, 23:59h"},
+      {"-62167219200", "0000-01-01, 00:00h"},
+      {"253402300799", "9999-12-31, 23:59h"},
+      {"-62167219201", nullptr},
+      {"253402300800", nullptr},
+      {"99999999999999999999", nullptr},
+      {"-99999999999999999999", nullptr},
+      {"9223372036854775807", nullptr},
+      {"", nullptr},
+      {"1709647620s", nullptr},
+      {" 1709647620", nullptr},
+      {"+1709647620", nullptr},
+      {"1709647620.5", nullptr},
+      {"0x65e72704", nullptr},
+      {"now", nullptr},
   };
   for (const auto& c : cases) {
     const auto time = source_date_epoch_time(c.value);

@@ -59,8 +59,8 @@ class FakeShrinker : public PictureShrinker {
     jobs.assign(given.begin(), given.end());
     for (size_t job = given.size(); job-- > 0;) {
       const auto reason = unreadable.find(given[job].picture);
-      const bool going_on = reason != unreadable.end() ? done(job, {{}, reason->second})
-                                                       : done(job, {"small " + given[job].picture, {}});
+      const bool going_on =
+          reason != unreadable.end() ? done(job, {{}, reason->second}) : done(job, {"small " + given[job].picture, {}});
       if (!going_on) return;
     }
   }
@@ -205,7 +205,8 @@ TEST(Thumbnails, AStopKeepsWhatWasMadeAndStartsNoFurtherPicture) {
   stopped_at_once.host.stop_after = 0;
   const ThumbnailCounts none = stopped_at_once.make();
   EXPECT_EQ(stopped_at_once.shrinker.calls, 0);
-  EXPECT_EQ(summary_line(true, none), "Thumbnails: 0 erstellt, 0 aktuell, 0 fehlgeschlagen, 1 nicht erstellt: abgebrochen.");
+  EXPECT_EQ(summary_line(true, none),
+            "Thumbnails: 0 erstellt, 0 aktuell, 0 fehlgeschlagen, 1 nicht erstellt: abgebrochen.");
 }
 
 // The picture library is not even started: loading it would take longer than such a whole run.

@@ -110,7 +110,8 @@ PosixPlatform::PosixPlatform() {
   set_up_signals();
   if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch && *epoch) {
     fixed_time_ = source_date_epoch_time(epoch);
-    if (!fixed_time_) std::fprintf(stderr, "tavo: %.*s\n", int(kSourceDateEpochIgnored.size()), kSourceDateEpochIgnored.data());
+    if (!fixed_time_)
+      std::fprintf(stderr, "tavo: %.*s\n", int(kSourceDateEpochIgnored.size()), kSourceDateEpochIgnored.data());
   }
 }
 

@@ -17,8 +17,8 @@ class PosixPlatform final : public Platform {
   std::vector<std::string> start_folders() override;
   LocalTime now() override;
   ShellFolderReader* shell_folders() override { return nullptr; }
-  UserDirsReader* user_dirs() override;   // posix_user_dirs.cpp
-  bool has_folder_dialog() override;  // posix_desktop.cpp
+  UserDirsReader* user_dirs() override;  // posix_user_dirs.cpp
+  bool has_folder_dialog() override;     // posix_desktop.cpp
   std::optional<std::string> choose_folder(std::string_view start, std::string_view title) override;  // ditto
   Status list(const std::string& folder, const std::function<void(const DirEntry&)>& visit) override;
   CreatedFile create(const std::string& file, bool reset_attributes) override;

@@ -149,7 +149,8 @@ PixelBuffer shrunk_pixels(IWICImagingFactory* factory, const std::string& pictur
 PixelBuffer without_alpha(const PixelBuffer& bgra) {
   PixelBuffer bgr{bgra.width, bgra.height, 3, {}};
   bgr.bytes.reserve(bgra.bytes.size() / 4 * 3);
-  for (size_t at = 0; at < bgra.bytes.size(); at += 4) bgr.bytes.insert(bgr.bytes.end(), &bgra.bytes[at], &bgra.bytes[at + 3]);
+  for (size_t at = 0; at < bgra.bytes.size(); at += 4)
+    bgr.bytes.insert(bgr.bytes.end(), &bgra.bytes[at], &bgra.bytes[at + 3]);
   return bgr;
 }
 
@@ -201,8 +202,9 @@ ShrinkResult shrink_one(IWICImagingFactory* factory, const ShrinkJob& job) {
     // The encoder first: without one, decoding the picture would be wasted work.
     ComPtr<IWICBitmapEncoder> encoder;
     if (FAILED(factory->CreateEncoder(container, nullptr, encoder.out()))) {
-      return {{}, job.format == ThumbnailFormat::webp ? "this system has no WebP encoder, so no thumbnail is made"
-                                                      : "this system has no encoder for the thumbnail's format"};
+      return {{},
+              job.format == ThumbnailFormat::webp ? "this system has no WebP encoder, so no thumbnail is made"
+                                                  : "this system has no encoder for the thumbnail's format"};
     }
     const std::string picture = read_picture(job.picture);
     // WIC's own reading of the orientation is missing from some systems, so the core reads it.
@@ -236,8 +238,8 @@ class ComThread {
 class Worker {
  public:
   Worker()
-      : factory_result_(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                                         IID_PPV_ARGS(factory_.out()))) {}
+      : factory_result_(
+            CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(factory_.out()))) {}
   ShrinkResult shrink(const ShrinkJob& job) {
     if (FAILED(factory_result_))
       return {{}, "Windows Imaging Component: " + system_error(static_cast<DWORD>(factory_result_)).error};

@@ -126,7 +126,8 @@ Win32Platform::Win32Platform() {
   // The message reaches a console or a log only where the starter gave the program a standard error.
   if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch && *epoch) {
     fixed_time_ = source_date_epoch_time(epoch);
-    if (!fixed_time_) std::fprintf(stderr, "Tavo: %.*s\n", int(kSourceDateEpochIgnored.size()), kSourceDateEpochIgnored.data());
+    if (!fixed_time_)
+      std::fprintf(stderr, "Tavo: %.*s\n", int(kSourceDateEpochIgnored.size()), kSourceDateEpochIgnored.data());
   }
 }
 
