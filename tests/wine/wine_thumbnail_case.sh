@@ -56,14 +56,15 @@ start_tavo_with() {  # argument...
 
 # The pictures of the main cases: a camera photo lying on its side (red on top, blue below, stored
 # 800 x 600 with orientation 6: turn a quarter clockwise to show) with a GPS position and the camera's
-# make, a plain 4000 x 3000 photo, a screenshot PNG with EXIF, a WebP and a file that is no picture.
+# make, a plain 4000 x 3000 photo with a name outside ASCII, a screenshot PNG with EXIF, a WebP and a
+# file that is no picture.
 make_pictures() {  # dir
   local dir=$1
   mkdir -p "$dir"
   convert -size 800x300 xc:red -size 800x300 xc:blue -append -quality 90 "$dir/photo.jpg"
   exiftool -q -overwrite_original -Orientation#=6 -GPSLatitude=48.137 -GPSLatitudeRef=N -GPSLongitude=11.575 \
     -GPSLongitudeRef=E -Make='Camera Maker' -Model='Model 1' "$dir/photo.jpg"
-  convert -size 4000x3000 plasma:fractal -quality 90 "$dir/plain.jpg"
+  convert -size 4000x3000 plasma:fractal -quality 90 "$dir/Straße 東京.jpg"
   convert -size 1000x400 gradient:white-black "$dir/Screen Shot.png"
   exiftool -q -q -overwrite_original -GPSLatitude=48.137 -GPSLatitudeRef=N -Make='Camera Maker' "$dir/Screen Shot.png"
   convert -size 2000x200 gradient:yellow-green "$dir/pano.webp"
@@ -85,18 +86,18 @@ expect_in() {  # file text
 case_thumbnails() {
   local dir=$WORK/Pictures
   make_pictures "$dir"
-  local pictures=(photo.jpg plain.jpg "Screen Shot.png" pano.webp broken.jpg) before
+  local pictures=(photo.jpg "Straße 東京.jpg" "Screen Shot.png" pano.webp broken.jpg) before
   before=$(cd "$dir" && sha256sum -- "${pictures[@]}")
   start_display
   start_tavo_with --thumbnails "$(windows_path "$dir")"
   answer "$CAPTION" Return
   finish_tavo
   expect_exit 0
-  local thumbnails=(photo_t.jpg plain_t.jpg "Screen Shot_t.png")
+  local thumbnails=(photo_t.jpg "Straße 東京_t.jpg" "Screen Shot_t.png")
   expect_entries "$dir" "${pictures[@]}" "${thumbnails[@]}" "$PAGE" "$SCRIPT"
   [ "$(cd "$dir" && sha256sum -- "${pictures[@]}")" = "$before" ] || fail "a picture was changed"
   local name expected actual
-  for name in "photo_t.jpg:JPEG 144 192" "plain_t.jpg:JPEG 256 192" "Screen Shot_t.png:PNG 480 192"; do
+  for name in "photo_t.jpg:JPEG 144 192" "Straße 東京_t.jpg:JPEG 256 192" "Screen Shot_t.png:PNG 480 192"; do
     expected=${name#*:}
     actual=$(identify -format '%m %w %h' "$dir/${name%%:*}")
     [ "$actual" = "$expected" ] || fail "${name%%:*} is $actual, expected $expected"
