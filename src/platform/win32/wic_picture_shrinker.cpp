@@ -110,8 +110,8 @@ PixelBuffer shrunk_pixels(IWICImagingFactory* factory, const std::string& pictur
   if (swapped) std::swap(fitted.width, fitted.height);
 
   // Pictures already in 8-bit colour are scaled straight from the decoder, which lets a JPEG decoder
-  // shrink while decoding; others (grey, 16-bit, palettes) are converted first, as Wine's scaler
-  // fails on some of them.
+  // shrink while decoding; others (grey, 16-bit, palettes) become 8-bit BGRA first, a format every
+  // system's scaler takes (Wine's converter cannot make 8-bit colour from grey at the end of the chain).
   const WICPixelFormatGUID wanted = GUID_WICPixelFormat32bppBGRA;
   WICPixelFormatGUID stored{};
   check(frame->GetPixelFormat(&stored), "pixel format");
