@@ -19,9 +19,9 @@ add_executable(Tavo WIN32
   src/platform/win32/win32_thumbnail_host.cpp
   ${generated_dir}/tavo.rc
 )
-# The Windows Imaging Component (windowscodecs) makes the thumbnails; its COM objects need ole32,
-# oleaut32 and the interface ids of uuid.
-target_link_libraries(Tavo PRIVATE tavo_core shell32 ole32 oleaut32 uuid windowscodecs)
+# The Windows Imaging Component (windowscodecs) makes the thumbnails through COM (ole32); uuid
+# holds the ids of its classes and interfaces.
+target_link_libraries(Tavo PRIVATE tavo_core shell32 ole32 uuid windowscodecs)
 # wWinMain takes the command line as UTF-16; -static keeps the C++ runtime inside the exe; without a
 # link time stamp the same sources give the same exe.
 target_link_options(Tavo PRIVATE -municode -static -Wl,--no-insert-timestamp)

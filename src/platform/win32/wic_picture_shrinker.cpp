@@ -165,8 +165,7 @@ std::string encoded(IWICBitmapEncoder* encoder, const PixelBuffer& pixels) {
   if (pixels.channels == 3) {
     PROPBAG2 option{};
     option.pstrName = const_cast<wchar_t*>(L"ImageQuality");
-    VARIANT quality;
-    VariantInit(&quality);
+    VARIANT quality{};  // zeroed, as VariantInit would leave it, without importing oleaut32
     quality.vt = VT_R4;
     quality.fltVal = kThumbnailJpegQuality / 100.0f;
     check(options->Write(1, &option, &quality), "JPEG quality");
