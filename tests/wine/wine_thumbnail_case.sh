@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
 # One end-to-end test of Tavo.exe's thumbnails and command line under Wine in a virtual display, on a
-# copy of the run's prefix: wine_thumbnail_case.sh CASE PREFIX_DIR TAVO_EXE LINUX_TAVO SHOT_DIR
+# copy of the run's prefix: wine_thumbnail_case.sh CASE PREFIX_DIR TAVO_EXE LINUX_TAVO HOLD_FILE_EXE SHOT_DIR
 # What Wine's imaging component does differently from Windows' is a case of its own, which skips
 # with a message naming what a real Windows must be checked for.
 set -euo pipefail
 # shellcheck source=SCRIPTDIR/wine_lib.sh
 . "$(dirname "$0")/wine_lib.sh"
 
-[ $# = 5 ] || {
-  echo "usage: wine_thumbnail_case.sh CASE PREFIX_DIR TAVO_EXE LINUX_TAVO SHOT_DIR" >&2
+[ $# = 6 ] || {
+  echo "usage: wine_thumbnail_case.sh CASE PREFIX_DIR TAVO_EXE LINUX_TAVO HOLD_FILE_EXE SHOT_DIR" >&2
   exit 2
 }
 CASE=$1
-TEMPLATE=$(realpath -m "$2") TAVO_EXE=$(realpath -m "$3") LINUX_TAVO=$(realpath -m "$4") SHOT_DIR=$(realpath -m "$5")
+TEMPLATE=$(realpath -m "$2") TAVO_EXE=$(realpath -m "$3") LINUX_TAVO=$(realpath -m "$4")
+HOLD_FILE_EXE=$(realpath -m "$5") SHOT_DIR=$(realpath -m "$6")
 FAILURE_SHOT=$SHOT_DIR/$CASE-failure.png
 EPOCH=1767268800 # 2026-01-01 12:00 UTC
 CAPTION="^${TAVO_PRODUCT_TITLE:?}\$"
@@ -30,7 +31,7 @@ setup() {
     fi
   done
   local file
-  for file in "$TAVO_EXE" "$LINUX_TAVO"; do
+  for file in "$TAVO_EXE" "$LINUX_TAVO" "$HOLD_FILE_EXE"; do
     if [ ! -f "$file" ]; then
       echo "SKIP: $file is missing: build the win64 preset first (tools/test.sh does)" >&2
       exit "$SKIP_CODE"
@@ -126,6 +127,32 @@ case_thumbnails() {
   expect_exit 0
   expect_in "$WORK/run/stdout" "Thumbnails: 0 made, 3 up to date, 2 failed."
   [ "$(cd "$dir" && stat -c '%n %Y.%y' -- *_t.*)" = "$times" ] || fail "the second run changed a thumbnail"
+}
+
+# A picture that another program holds open without sharing cannot be read: it is named with the
+# system's reason and skipped, and the others are still made.
+case_locked_picture() {
+  local dir=$WORK/Locked
+  mkdir -p "$dir"
+  convert -size 400x300 xc:green -quality 90 "$dir/free.jpg"
+  cp "$dir/free.jpg" "$dir/locked.jpg"
+  start_display
+  mkfifo "$WORK/run/hold"
+  "$WINE_LOADER" "$HOLD_FILE_EXE" "$(windows_path "$dir/locked.jpg")" <"$WORK/run/hold" >"$WORK/hold.log" 2>&1 &
+  local hold_fd deadline=$((SECONDS + 60))
+  exec {hold_fd}>"$WORK/run/hold"
+  until grep -q held "$WORK/hold.log"; do
+    ((SECONDS < deadline)) || fail "the picture was not held open: $(cat "$WORK/hold.log")"
+    sleep 0.1
+  done
+  start_tavo_with --thumbnails "$(windows_path "$dir")"
+  answer "$CAPTION" Return
+  finish_tavo
+  exec {hold_fd}>&-
+  expect_exit 0
+  expect_in "$WORK/run/tavo.log" "tavo: cannot make a thumbnail of locked.jpg: "
+  expect_in "$WORK/run/stdout" "Thumbnails: 1 made, 0 up to date, 1 failed."
+  expect_entries "$dir" free.jpg locked.jpg free_t.jpg "$PAGE" "$SCRIPT"
 }
 
 # A named folder gets its page, with no thumbnails unless asked; an unknown option gets the usage.
