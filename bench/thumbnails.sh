@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Times `tavo --thumbnails` on a folder of camera-sized photos and screenshots against vipsthumbnail
 # and ImageMagick's mogrify making the same thumbnails of the same files, in one hyperfine run, and
-# a second `tavo --thumbnails` that finds nothing to do. Reports medians, ratios and peak memory.
+# a second `tavo --thumbnails` that finds nothing to do; where Wine and the cross compiler are
+# installed, `Tavo.exe --thumbnails` under Wine too. Reports medians, ratios and peak memory.
 # Usage: bench/thumbnails.sh [PHOTOS [SCREENSHOTS [RUNS]]]   (default 300 30 3; needs
 # tools/install-test-deps.sh to have run)
 set -euo pipefail
@@ -68,6 +69,24 @@ fi
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+
+# Tavo.exe under Wine: the same photos through Wine's imaging component. Without a display its
+# notice box cannot open, so nothing waits for a click; one Wine server serves every run, as a
+# Windows that is already up would.
+exe_command=()
+if command -v x86_64-w64-mingw32-g++-posix >/dev/null && [ -x /usr/lib/wine/wine64 ]; then
+  cmake --preset win64 >/dev/null
+  cmake --build --preset win64 --target Tavo >/dev/null
+  wine_dir=$PWD/bench/out/wine
+  [ -d "$wine_dir/prefix" ] || tests/wine/wine_prefix.sh create "$wine_dir" >/dev/null
+  export WINEPREFIX=$wine_dir/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  env -u DISPLAY HOME="$wine_dir/home" /usr/lib/wine/wineserver -p
+  trap 'rm -rf "$work"; /usr/lib/wine/wineserver -k' EXIT
+  exe_run="env -u DISPLAY HOME='$wine_dir/home' /usr/lib/wine/wine64 '$PWD/build/win64/Tavo.exe' --thumbnails 'Z:${folder//\//\\}' >/dev/null 2>&1"
+  exe_command=(--prepare "rm -f '$folder'/*_t.*" -n "Tavo.exe --thumbnails (Wine)" "$exe_run")
+else
+  echo "No Tavo.exe row: it needs mingw-w64 and Wine (tools/install-test-deps.sh installs them)" >&2
+fi
 mkdir "$work/vips" "$work/mogrify"
 # The same thumbnails from each: at most 768 x 192, never enlarged, sRGB, JPEG quality 80,
 # metadata stripped. vipsthumbnail goes through the files one by one, with its threads inside each
@@ -81,7 +100,7 @@ hyperfine --runs "$runs" --export-json "$work/times.json" --style basic \
   --prepare "rm -f '$folder'/*_t.*" -n "tavo --thumbnails" "$tavo_run" \
   --prepare "true" -n "tavo --thumbnails, nothing to do" "$tavo_run" \
   --prepare "rm -f '$work'/vips/*" -n "vipsthumbnail" "$vips_run" \
-  --prepare "rm -f '$work'/mogrify/*" -n "mogrify" "$magick_run" >/dev/null
+  --prepare "rm -f '$work'/mogrify/*" -n "mogrify" "$magick_run" "${exe_command[@]}" >/dev/null
 
 # Peak memory (largest resident set) of one run each, tavo's from a folder without thumbnails.
 peak() {
@@ -96,12 +115,18 @@ made=$(find "$folder" -name '*_t.*' | wc -l)
 idle_peak=$(peak "$tavo_run")
 vips_peak=$(peak "$vips_run")
 magick_peak=$(peak "$magick_run")
+exe_peak=() exe_made=""
+if ((${#exe_command[@]})); then
+  rm -f "$folder"/*_t.*
+  exe_peak=("$(peak "$exe_run")")
+  exe_made="; Tavo.exe made $(find "$folder" -name '*_t.*' | wc -l)"
+fi
 
 echo "Load average before and after: $load_before / $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "$photos photos of 4000 x 3000 ($(du -sm --exclude='*.png' "$folder" | cut -f1) MB) and $screenshots screenshots" \
-  "of 1920 x 1080; $made thumbnails; $(nproc) cores; $runs runs each"
+  "of 1920 x 1080; $made thumbnails$exe_made; $(nproc) cores; $runs runs each"
 echo
-/usr/bin/python3 - "$work/times.json" "$tavo_peak" "$idle_peak" "$vips_peak" "$magick_peak" <<'PY'
+/usr/bin/python3 - "$work/times.json" "$tavo_peak" "$idle_peak" "$vips_peak" "$magick_peak" "${exe_peak[@]}" <<'PY'
 import json, statistics, sys
 results = json.load(open(sys.argv[1]))["results"]
 peaks = sys.argv[2:]
@@ -118,4 +143,8 @@ for r, peak in zip(results, peaks):
           f"| {reference / median[name]:.2f} | {cpu[name]:.2f} s | {cpu[name] / cpu['vipsthumbnail']:.3f} | {peak} MiB |")
 print()
 print(f"Second run / first run: {median['tavo --thumbnails, nothing to do'] / median['tavo --thumbnails']:.4f}")
+exe = "Tavo.exe --thumbnails (Wine)"
+if exe in median:
+    print(f"Tavo.exe under Wine / tavo: {median[exe] / median['tavo --thumbnails']:.2f} "
+          f"(CPU time {cpu[exe] / cpu['tavo --thumbnails']:.2f})")
 PY

@@ -9,15 +9,20 @@ configure_file(res/tavo.rc.in ${generated_dir}/tavo.rc @ONLY)
 
 add_executable(Tavo WIN32
   src/main/main_win32.cpp
+  src/platform/win32/wic_picture_shrinker.cpp
+  src/platform/win32/win32_console.cpp
   src/platform/win32/win32_folder_dialog.cpp
   src/platform/win32/win32_notices.cpp
   src/platform/win32/win32_output_file.cpp
   src/platform/win32/win32_platform.cpp
   src/platform/win32/win32_support.cpp
   src/platform/win32/win32_text.cpp
+  src/platform/win32/win32_thumbnail_host.cpp
   ${generated_dir}/tavo.rc
 )
-target_link_libraries(Tavo PRIVATE tavo_core shell32 ole32)
+# The Windows Imaging Component (windowscodecs) makes the thumbnails through COM (ole32); uuid
+# holds the ids of its classes and interfaces.
+target_link_libraries(Tavo PRIVATE tavo_core shell32 ole32 uuid windowscodecs)
 # wWinMain takes the command line as UTF-16; -static keeps the C++ runtime inside the exe; without a
 # link time stamp the same sources give the same exe.
 target_link_options(Tavo PRIVATE -municode -static -Wl,--no-insert-timestamp)

@@ -3,9 +3,9 @@
 
 Usage: tools/include_layers.py [SRC_DIR]   (default: src/ of this checkout)
 
-Layers from the bottom: values/ (plain values: a status, a time), text/ (tools for text and output),
-the seam platform/platform.h beside session/ (the POSIX back end's decisions over plain values), the
-subsystems, page/ (which shows what discovery/ found), app/ with the run, and main/ with the two
+Layers from the bottom: values/ (plain values: a status, a time), text/ (tools for text and output)
+and imaging/ (tools for picture bytes), the seam platform/platform.h beside session/ (the POSIX back
+end's decisions over plain values), the subsystems, page/ (which shows what discovery/ found), app/ with the run, and main/ with the two
 programs. The back ends platform/posix/ and platform/win32/ sit beside the subsystems and may include
 only the seam and what lies below it. A folder may include itself; anything else must point down."""
 import pathlib
@@ -15,7 +15,7 @@ from collections import Counter
 
 LAYERS = {
     "values": 0,
-    "text": 1,
+    "text": 1, "imaging": 1,
     "platform": 2, "session": 2,
     "discovery": 3, "folders": 3, "notify": 3, "thumbs": 3, "platform/posix": 3, "platform/win32": 3,
     "page": 4,

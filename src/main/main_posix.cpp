@@ -2,10 +2,11 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "app/command_line.h"
 #include "app/run.h"
 #include "platform/posix/posix_folders.h"
 #include "platform/posix/posix_platform.h"
@@ -16,64 +17,38 @@
 
 namespace {
 
-constexpr std::string_view kUsage = "usage: tavo [--thumbnails] [FOLDER]";
-constexpr std::string_view kHelp =
-    "usage: tavo [--thumbnails] [FOLDER]\n"
-    "\n"
-    "Writes the gallery page \"!pictures.html\" and the thumbnail script \"_create-Thumbnails.cmd\"\n"
-    "into FOLDER. Without FOLDER, the current folder is used when it holds pictures, otherwise\n"
-    "the program's own folder.\n"
-    "\n"
-    "  --thumbnails  first make the \"_t.\" thumbnails that the page shows (photo.jpg gets\n"
-    "                photo_t.jpg) for the jpg, jpeg, jfif, png and webp pictures it lists:\n"
-    "                192 pixels high, at most 768 wide, upright, sRGB, without metadata.\n"
-    "                A thumbnail newer than its picture is kept. Pictures that cannot be\n"
-    "                read are named and skipped; a summary ends the run.\n"
-    "  --help        show this help and exit\n"
-    "  --version     show the version and exit\n"
-    "\n"
-    "Exit codes: 0 page written, 1 no pictures found, 2 folder not read, page not written or bad usage,\n"
-    "3 page written but its folder not flushed to the disk.\n";
+constexpr std::string_view kProgram = "tavo";
+constexpr std::string_view kWithoutFolder =
+    "Without FOLDER, the current folder is used when it holds pictures, otherwise\n"
+    "the program's own folder.";
 
-// The message may quote an argument, which a terminal gets escaped.
-int usage_error(std::string_view message) {
-  const std::string shown = isatty(STDERR_FILENO) ? tavo::terminal_text(message) : std::string(message);
-  std::fprintf(stderr, "tavo: %.*s\n%.*s\n", int(shown.size()), shown.data(), int(kUsage.size()), kUsage.data());
-  return 2;
-}
+void print(std::FILE* stream, const std::string& text) { std::fwrite(text.data(), 1, text.size(), stream); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::optional<std::string> folder;
-  bool options_end = false, thumbnails = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (!options_end && arg == "--") {
-      options_end = true;
-    } else if (!options_end && arg == "--help") {
-      std::fwrite(kHelp.data(), 1, kHelp.size(), stdout);
+  const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  const tavo::CommandLine line = tavo::parse_command_line(arguments);
+  switch (line.action) {
+    case tavo::CommandLine::Action::help:
+      print(stdout, tavo::help_text(kProgram, kWithoutFolder));
       return 0;
-    } else if (!options_end && arg == "--version") {
+    case tavo::CommandLine::Action::version:
       std::printf("tavo %.*s\n", int(tavo::kVersion.size()), tavo::kVersion.data());
       return 0;
-    } else if (!options_end && arg == "--thumbnails") {
-      thumbnails = true;
-    } else if (!options_end && arg.size() > 1 && arg[0] == '-') {
-      return usage_error("unknown option " + std::string(arg));
-    } else if (arg.empty()) {
-      return usage_error("empty folder name");
-    } else if (folder) {
-      return usage_error("more than one folder given");
-    } else {
-      folder = std::string(arg);
-    }
+    case tavo::CommandLine::Action::bad_usage:
+      // The problem may quote an argument, which a terminal gets escaped.
+      print(stderr, "tavo: " + (isatty(STDERR_FILENO) ? tavo::terminal_text(line.problem) : line.problem) + "\n" +
+                        tavo::usage_text(kProgram) + "\n");
+      return tavo::kFailed;
+    case tavo::CommandLine::Action::run:
+      break;
   }
   tavo::PosixPlatform platform;
   tavo::RunRequest request;
-  if (folder) request.folder = tavo::absolute_folder(*folder);
+  if (line.folder) request.folder = tavo::absolute_folder(*line.folder);
   tavo::PosixThumbnailHost host;
   tavo::ModuleShrinker shrinker;
-  if (thumbnails) request.thumbnails.emplace(tavo::ThumbnailTools{host, shrinker});
+  if (line.thumbnails) request.thumbnails.emplace(tavo::ThumbnailTools{host, shrinker});
   return tavo::run(platform, request);
 }

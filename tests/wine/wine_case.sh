@@ -44,23 +44,6 @@ setup() {
   wine_env "$WORK/prefix" "$WORK/home"
 }
 
-# A folder holding empty files of these names (only names matter to the page) and a folder "folder.jpg".
-make_folder() {  # dir name...
-  local dir=$1 name
-  shift
-  mkdir -p "$dir/folder.jpg"
-  for name in "$@"; do : >"$dir/$name"; done
-}
-
-# The Linux build's output for a folder of the same names, in $TWIN.
-make_linux_twin() {  # name...
-  TWIN=$WORK/linux
-  rm -rf "$TWIN"
-  make_folder "$TWIN" "$@"
-  # Without the display it shows no notice box beside the Windows program's windows.
-  env -u DISPLAY -u WAYLAND_DISPLAY SOURCE_DATE_EPOCH=$EPOCH "$LINUX_TAVO" "$TWIN" >/dev/null || fail "the Linux build failed on the twin folder"
-}
-
 # The page and the script that Tavo.exe wrote must equal the Linux build's for the same names.
 expect_same_as_linux() {  # dir name...
   local dir=$1
@@ -68,20 +51,6 @@ expect_same_as_linux() {  # dir name...
   make_linux_twin "$@"
   cmp "$TWIN/$PAGE" "$dir/$PAGE" || fail "the page differs from the Linux build's page (diff $TWIN/$PAGE)"
   cmp "$TWIN/$SCRIPT" "$dir/$SCRIPT" || fail "the thumbnail script differs from the Linux build's"
-}
-
-# Nothing but these entries in the folder: no temporary file left, nothing written elsewhere.
-expect_entries() {  # dir entry...
-  local dir=$1
-  shift
-  local actual expected
-  actual=$(find "$dir" -mindepth 1 -maxdepth 1 -printf '%f\n' | LC_ALL=C sort)
-  expected=$(printf '%s\n' "$@" | LC_ALL=C sort)
-  [ "$actual" = "$expected" ] || fail "$dir holds: $(echo "$actual" | tr '\n' '|'), expected: $(echo "$expected" | tr '\n' '|')"
-}
-
-expect_exit() {
-  [ "$TAVO_EXIT" = "$1" ] || fail "exit code $TAVO_EXIT, expected $1"
 }
 
 # Wine's folder dialog was seen to silently miss its start folder on drive Z: when a folder on the way

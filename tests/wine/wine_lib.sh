@@ -1,5 +1,6 @@
-# Shared steps of the Wine tests, sourced by wine_prefix.sh and wine_case.sh: the Wine environment, a
-# virtual display, Tavo.exe started in the background and its windows found and answered with xdotool.
+# Shared steps of the Wine tests, sourced by wine_prefix.sh, wine_case.sh and wine_thumbnail_case.sh: the
+# Wine environment, a virtual display, Tavo.exe started in the background and its windows found and
+# answered with xdotool, and the checks of what it left in a folder.
 # shellcheck shell=bash disable=SC2034  # TAVO_EXIT and WINDOW are this file's results for its callers
 
 WINE_LOADER=/usr/lib/wine/wine64
@@ -122,4 +123,35 @@ finish_tavo() {
   done
   TAVO_EXIT=0
   wait "$TAVO_PID" || TAVO_EXIT=$?
+}
+
+# Nothing but these entries in the folder: no temporary file left, nothing written elsewhere.
+expect_entries() {  # dir entry...
+  local dir=$1
+  shift
+  local actual expected
+  actual=$(find "$dir" -mindepth 1 -maxdepth 1 -printf '%f\n' | LC_ALL=C sort)
+  expected=$(printf '%s\n' "$@" | LC_ALL=C sort)
+  [ "$actual" = "$expected" ] || fail "$dir holds: $(echo "$actual" | tr '\n' '|'), expected: $(echo "$expected" | tr '\n' '|')"
+}
+
+expect_exit() {
+  [ "$TAVO_EXIT" = "$1" ] || fail "exit code $TAVO_EXIT, expected $1"
+}
+
+# A folder holding empty files of these names (only names matter to the page) and a folder "folder.jpg".
+make_folder() {  # dir name...
+  local dir=$1 name
+  shift
+  mkdir -p "$dir/folder.jpg"
+  for name in "$@"; do : >"$dir/$name"; done
+}
+
+# The Linux build's output for a folder of the same names, in $TWIN; EPOCH fixes its stamps.
+make_linux_twin() {  # name...
+  TWIN=$WORK/linux
+  rm -rf "$TWIN"
+  make_folder "$TWIN" "$@"
+  # Without the display it shows no notice box beside the Windows program's windows.
+  env -u DISPLAY -u WAYLAND_DISPLAY SOURCE_DATE_EPOCH="$EPOCH" "$LINUX_TAVO" "$TWIN" >/dev/null || fail "the Linux build failed on the twin folder"
 }

@@ -85,4 +85,18 @@ CreatedFile Win32Platform::create(const std::string& file, bool reset_attributes
   return create_output_file(file, reset_attributes, delete_on_close);
 }
 
+std::string absolute_folder(const std::string& folder) {
+  const std::wstring named = to_wide(folder);
+  std::wstring full(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetFullPathNameW(named.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (length == 0) return with_trailing_separator(folder, '\\');
+    if (length < full.size()) {
+      full.resize(length);
+      return with_trailing_separator(to_utf8(full), '\\');
+    }
+    full.resize(length);
+  }
+}
+
 }  // namespace tavo

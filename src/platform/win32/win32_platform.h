@@ -25,4 +25,9 @@ class Win32Platform final : public Platform {
   std::optional<LocalTime> fixed_time_;  // from SOURCE_DATE_EPOCH
 };
 
+// The full path of a folder named on the command line, which may be relative to the current folder,
+// ending with '\\'; a path the system cannot complete is kept as given, so that the error about it
+// shows it as the user wrote it.
+std::string absolute_folder(const std::string& folder);
+
 }  // namespace tavo

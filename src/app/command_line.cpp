@@ -1,0 +1,63 @@
+// The options both programs take: [--thumbnails] [FOLDER], --help and --version.
+#include "app/command_line.h"
+
+namespace tavo {
+
+CommandLine parse_command_line(std::span<const std::string_view> arguments) {
+  CommandLine line;
+  const auto bad_usage = [&](std::string problem) {
+    line.action = CommandLine::Action::bad_usage;
+    line.problem = std::move(problem);
+    return line;
+  };
+  bool options_end = false;
+  for (const std::string_view arg : arguments) {
+    if (!options_end && arg == "--") {
+      options_end = true;
+    } else if (!options_end && arg == "--help") {
+      line.action = CommandLine::Action::help;
+      return line;
+    } else if (!options_end && arg == "--version") {
+      line.action = CommandLine::Action::version;
+      return line;
+    } else if (!options_end && arg == "--thumbnails") {
+      line.thumbnails = true;
+    } else if (!options_end && arg.size() > 1 && arg[0] == '-') {
+      return bad_usage("unknown option " + std::string(arg));
+    } else if (arg.empty()) {
+      return bad_usage("empty folder name");
+    } else if (line.folder) {
+      return bad_usage("more than one folder given");
+    } else {
+      line.folder = std::string(arg);
+    }
+  }
+  return line;
+}
+
+std::string usage_text(std::string_view program) {
+  return "usage: " + std::string(program) + " [--thumbnails] [FOLDER]";
+}
+
+std::string help_text(std::string_view program, std::string_view without_folder) {
+  return usage_text(program) +
+         "\n"
+         "\n"
+         "Writes the gallery page \"!pictures.html\" and the thumbnail script \"_create-Thumbnails.cmd\"\n"
+         "into FOLDER. " +
+         std::string(without_folder) +
+         "\n"
+         "\n"
+         "  --thumbnails  first make the \"_t.\" thumbnails that the page shows (photo.jpg gets\n"
+         "                photo_t.jpg) for the jpg, jpeg, jfif, png and webp pictures it lists:\n"
+         "                192 pixels high, at most 768 wide, upright, sRGB, without metadata.\n"
+         "                A thumbnail newer than its picture is kept. Pictures that cannot be\n"
+         "                read are named and skipped; a summary ends the run.\n"
+         "  --help        show this help and exit\n"
+         "  --version     show the version and exit\n"
+         "\n"
+         "Exit codes: 0 page written, 1 no pictures found, 2 folder not read, page not written or bad usage,\n"
+         "3 page written but its folder not flushed to the disk.\n";
+}
+
+}  // namespace tavo

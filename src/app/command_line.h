@@ -1,0 +1,28 @@
+// The options both programs take: [--thumbnails] [FOLDER], --help and --version.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace tavo {
+
+struct CommandLine {
+  enum class Action { run, help, version, bad_usage };
+  Action action = Action::run;
+  bool thumbnails = false;
+  std::optional<std::string> folder;
+  std::string problem;  // what is wrong, for bad_usage
+};
+
+// Reads the arguments after the program's name. "--" ends the options; an empty folder name, a second
+// folder or an unknown option is bad usage; --help and --version win over everything after them.
+CommandLine parse_command_line(std::span<const std::string_view> arguments);
+
+// The one-line usage and the full help of the program called so; without_folder says in a sentence
+// where the program looks when no folder is named.
+std::string usage_text(std::string_view program);
+std::string help_text(std::string_view program, std::string_view without_folder);
+
+}  // namespace tavo

@@ -1,0 +1,304 @@
+// The picture library behind Tavo.exe's thumbnails: the Windows Imaging Component (WIC).
+#include "platform/win32/wic_picture_shrinker.h"
+
+#include <windows.h>
+// windows.h first: the COM headers need its types.
+#include <objbase.h>
+#include <wincodec.h>
+
+#include <algorithm>
+#include <climits>
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "imaging/exif_orientation.h"
+#include "imaging/upright_pixels.h"
+#include "platform/win32/win32_support.h"
+
+namespace tavo {
+
+namespace {
+
+// Owns one reference to a COM object.
+template <typename Interface>
+class ComPtr {
+ public:
+  ComPtr() = default;
+  ComPtr(const ComPtr&) = delete;
+  ComPtr& operator=(const ComPtr&) = delete;
+  ~ComPtr() {
+    if (object_) object_->Release();
+  }
+  Interface* operator->() const { return object_; }
+  Interface* get() const { return object_; }
+  // Where a function that hands out a new reference puts it.
+  Interface** out() { return &object_; }
+
+ private:
+  Interface* object_ = nullptr;
+};
+
+// Windows 10's high-quality cubic filter, which older headers do not name.
+constexpr auto kHighQualityCubic = static_cast<WICBitmapInterpolationMode>(4);
+
+// A failed step of the work on one picture, with the system's reason.
+struct Failure {
+  std::string reason;
+};
+
+void check(HRESULT result, const char* step) {
+  if (SUCCEEDED(result)) return;
+  std::string reason = system_error(static_cast<DWORD>(result)).error;
+  // WIC's own codes have no text on some systems; their number in hex is what one looks up.
+  if (reason.starts_with("Error ")) {
+    char code[32];
+    std::snprintf(code, sizeof code, "error 0x%08lX", static_cast<unsigned long>(result));
+    reason = code;
+  }
+  throw Failure{std::string(step) + ": " + reason};
+}
+
+// The whole picture file, opened for reading only and shared with every other use, so that a
+// program that has the picture open is not disturbed.
+std::string read_picture(const std::string& path) {
+  const FileHandle file(CreateFileW(file_system_path(path).c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  if (!file) throw Failure{system_error(GetLastError()).error};
+  LARGE_INTEGER size;
+  if (!GetFileSizeEx(file.get(), &size)) throw Failure{system_error(GetLastError()).error};
+  // WIC reads from memory through a stream of at most 4 GiB.
+  if (size.QuadPart >= (1ll << 32)) throw Failure{"the picture is larger than 4 GiB"};
+  std::string bytes(static_cast<size_t>(size.QuadPart), '\0');
+  size_t filled = 0;
+  while (filled < bytes.size()) {
+    DWORD got = 0;
+    if (!ReadFile(file.get(), bytes.data() + filled, static_cast<DWORD>(bytes.size() - filled), &got, nullptr))
+      throw Failure{system_error(GetLastError()).error};
+    if (got == 0) break;  // the file became shorter meanwhile; the decoder judges what is there
+    filled += got;
+  }
+  bytes.resize(filled);
+  return bytes;
+}
+
+// The picture shrunk into the thumbnail box as 8-bit BGRA, which every system's converter makes from
+// every format it decodes (Wine's cannot make BGR from grey).
+PixelBuffer shrunk_pixels(IWICImagingFactory* factory, const std::string& picture, int orientation) {
+  ComPtr<IWICStream> stream;
+  check(factory->CreateStream(stream.out()), "stream");
+  check(stream->InitializeFromMemory(reinterpret_cast<BYTE*>(const_cast<char*>(picture.data())),
+                                     static_cast<DWORD>(picture.size())),
+        "stream");
+  ComPtr<IWICBitmapDecoder> decoder;
+  check(factory->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand, decoder.out()),
+        "not a picture this system can read");
+  ComPtr<IWICBitmapFrameDecode> frame;
+  check(decoder->GetFrame(0, frame.out()), "no picture in the file");
+  UINT width = 0, height = 0;
+  check(frame->GetSize(&width, &height), "picture size");
+  if (width == 0 || height == 0 || width > INT_MAX || height > INT_MAX) throw Failure{"the picture has no pixels"};
+
+  // The box holds the upright picture; a picture stored a quarter turned is shrunk with its sides swapped.
+  const bool swapped = swaps_sides(orientation);
+  const PixelSize upright{int(swapped ? height : width), int(swapped ? width : height)};
+  PixelSize fitted = fitted_size(upright, {kThumbnailMaxWidth, kThumbnailHeight});
+  if (swapped) std::swap(fitted.width, fitted.height);
+
+  // Pictures already in 8-bit colour are scaled straight from the decoder, which lets a JPEG decoder
+  // shrink while decoding; others (grey, 16-bit, palettes) become 8-bit BGRA first, a format every
+  // system's scaler takes (Wine's converter cannot make 8-bit colour from grey at the end of the chain).
+  const WICPixelFormatGUID wanted = GUID_WICPixelFormat32bppBGRA;
+  WICPixelFormatGUID stored{};
+  check(frame->GetPixelFormat(&stored), "pixel format");
+  ComPtr<IWICFormatConverter> converted;
+  IWICBitmapSource* source = frame.get();
+  if (!IsEqualGUID(stored, GUID_WICPixelFormat24bppBGR) && !IsEqualGUID(stored, GUID_WICPixelFormat32bppBGR) &&
+      !IsEqualGUID(stored, wanted)) {
+    check(factory->CreateFormatConverter(converted.out()), "pixel format");
+    check(converted->Initialize(frame.get(), wanted, WICBitmapDitherTypeNone, nullptr, 0, WICBitmapPaletteTypeCustom),
+          "pixel format");
+    source = converted.get();
+  }
+
+  ComPtr<IWICBitmapScaler> scaler;
+  check(factory->CreateBitmapScaler(scaler.out()), "scaler");
+  // The high-quality cubic filter came with Windows 10; where it is missing Fant's averaging serves.
+  if (FAILED(scaler->Initialize(source, fitted.width, fitted.height, kHighQualityCubic)))
+    check(scaler->Initialize(source, fitted.width, fitted.height, WICBitmapInterpolationModeFant), "scaling");
+
+  // The scaler hands out the format it was given, or another (Windows 10's cubic filter works in
+  // floating point), so the result is converted once more.
+  ComPtr<IWICFormatConverter> converter;
+  check(factory->CreateFormatConverter(converter.out()), "pixel format");
+  check(converter->Initialize(scaler.get(), wanted, WICBitmapDitherTypeNone, nullptr, 0, WICBitmapPaletteTypeCustom),
+        "pixel format");
+  PixelBuffer pixels{fitted.width, fitted.height, 4, {}};
+  const UINT stride = UINT(pixels.width) * pixels.channels;
+  pixels.bytes.resize(size_t(stride) * pixels.height);
+  check(converter->CopyPixels(nullptr, stride, static_cast<UINT>(pixels.bytes.size()), pixels.bytes.data()),
+        "decoding");
+  return pixels;
+}
+
+// BGRA pixels as BGR, for an encoder without transparency.
+PixelBuffer without_alpha(const PixelBuffer& bgra) {
+  PixelBuffer bgr{bgra.width, bgra.height, 3, {}};
+  bgr.bytes.reserve(bgra.bytes.size() / 4 * 3);
+  for (size_t at = 0; at < bgra.bytes.size(); at += 4)
+    bgr.bytes.insert(bgr.bytes.end(), &bgra.bytes[at], &bgra.bytes[at + 3]);
+  return bgr;
+}
+
+// The encoded thumbnail; nothing but the pixels and, for JPEG, the quality is handed to the encoder.
+std::string encoded(IWICBitmapEncoder* encoder, const PixelBuffer& pixels) {
+  ComPtr<IStream> memory;
+  check(CreateStreamOnHGlobal(nullptr, TRUE, memory.out()), "memory");
+  check(encoder->Initialize(memory.get(), WICBitmapEncoderNoCache), "encoder");
+  ComPtr<IWICBitmapFrameEncode> frame;
+  ComPtr<IPropertyBag2> options;
+  check(encoder->CreateNewFrame(frame.out(), options.out()), "encoder");
+  if (pixels.channels == 3) {
+    PROPBAG2 option{};
+    option.pstrName = const_cast<wchar_t*>(L"ImageQuality");
+    VARIANT quality{};  // zeroed, as VariantInit would leave it, without importing oleaut32
+    quality.vt = VT_R4;
+    quality.fltVal = kThumbnailJpegQuality / 100.0f;
+    check(options->Write(1, &option, &quality), "JPEG quality");
+  }
+  check(frame->Initialize(options.get()), "encoder");
+  check(frame->SetSize(pixels.width, pixels.height), "encoder");
+  WICPixelFormatGUID format = pixels.channels == 3 ? GUID_WICPixelFormat24bppBGR : GUID_WICPixelFormat32bppBGRA;
+  const WICPixelFormatGUID asked = format;
+  check(frame->SetPixelFormat(&format), "encoder");
+  if (!IsEqualGUID(format, asked)) throw Failure{"the encoder does not take 8-bit colour"};
+  const UINT stride = UINT(pixels.width) * pixels.channels;
+  check(frame->WritePixels(pixels.height, stride, static_cast<UINT>(pixels.bytes.size()),
+                           const_cast<BYTE*>(pixels.bytes.data())),
+        "encoding");
+  check(frame->Commit(), "encoding");
+  check(encoder->Commit(), "encoding");
+
+  HGLOBAL global = nullptr;
+  check(GetHGlobalFromStream(memory.get(), &global), "memory");
+  STATSTG stat{};
+  check(memory->Stat(&stat, STATFLAG_NONAME), "memory");
+  const void* data = GlobalLock(global);
+  std::string bytes(static_cast<const char*>(data), static_cast<size_t>(stat.cbSize.QuadPart));
+  GlobalUnlock(global);
+  return bytes;
+}
+
+ShrinkResult shrink_one(IWICImagingFactory* factory, const ShrinkJob& job) {
+  try {
+    const GUID container = job.format == ThumbnailFormat::jpeg  ? GUID_ContainerFormatJpeg
+                           : job.format == ThumbnailFormat::png ? GUID_ContainerFormatPng
+                                                                : GUID_ContainerFormatWebp;
+    // The encoder first: without one, decoding the picture would be wasted work.
+    ComPtr<IWICBitmapEncoder> encoder;
+    if (FAILED(factory->CreateEncoder(container, nullptr, encoder.out()))) {
+      return {{},
+              job.format == ThumbnailFormat::webp ? "this system has no WebP encoder, so no thumbnail is made"
+                                                  : "this system has no encoder for the thumbnail's format"};
+    }
+    const std::string picture = read_picture(job.picture);
+    // WIC's own reading of the orientation is missing from some systems, so the core reads it.
+    const int orientation = job.format == ThumbnailFormat::jpeg ? jpeg_exif_orientation(picture) : 1;
+    PixelBuffer pixels = turned_upright(shrunk_pixels(factory, picture, orientation), orientation);
+    if (job.format == ThumbnailFormat::jpeg) pixels = without_alpha(pixels);
+    return {encoded(encoder.get(), pixels), {}};
+  } catch (const Failure& failure) {
+    return {{}, failure.reason};
+  } catch (const std::bad_alloc&) {
+    return {{}, "not enough memory"};
+  }
+}
+
+// COM on the calling thread for as long as the object lives.
+class ComThread {
+ public:
+  ComThread() : result_(CoInitializeEx(nullptr, COINIT_MULTITHREADED)) {}
+  ComThread(const ComThread&) = delete;
+  ComThread& operator=(const ComThread&) = delete;
+  ~ComThread() {
+    if (SUCCEEDED(result_)) CoUninitialize();
+  }
+
+ private:
+  HRESULT result_;
+};
+
+// One worker's share: COM and a factory of its own (released before COM ends, as the members are
+// destroyed in reverse order).
+class Worker {
+ public:
+  Worker()
+      : factory_result_(
+            CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(factory_.out()))) {}
+  ShrinkResult shrink(const ShrinkJob& job) {
+    if (FAILED(factory_result_))
+      return {{}, "Windows Imaging Component: " + system_error(static_cast<DWORD>(factory_result_)).error};
+    return shrink_one(factory_.get(), job);
+  }
+
+ private:
+  ComThread com_;
+  ComPtr<IWICImagingFactory> factory_;
+  HRESULT factory_result_;
+};
+
+}  // namespace
+
+void WicPictureShrinker::shrink(std::span<const ShrinkJob> jobs,
+                                const std::function<bool(size_t job, ShrinkResult result)>& done) {
+  // One picture per core: decoding a JPEG is sequential work, so pictures side by side use the
+  // cores best. The workers hand their results to this thread, which alone calls done.
+  struct Finished {
+    size_t job;
+    ShrinkResult result;
+  };
+  std::mutex lock;
+  std::condition_variable changed;
+  std::deque<Finished> finished;
+  size_t next = 0, reported = 0;
+  bool stopped = false;
+
+  const size_t workers = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), jobs.size());
+  std::vector<std::jthread> threads;
+  for (size_t i = 0; i < workers; ++i) {
+    threads.emplace_back([&] {
+      Worker worker;
+      for (;;) {
+        size_t job;
+        {
+          const std::lock_guard hold(lock);
+          if (stopped || next == jobs.size()) return;
+          job = next++;
+        }
+        ShrinkResult result = worker.shrink(jobs[job]);
+        const std::lock_guard hold(lock);
+        finished.push_back({job, std::move(result)});
+        changed.notify_all();
+      }
+    });
+  }
+  std::unique_lock hold(lock);
+  while (!stopped && reported < jobs.size()) {
+    changed.wait(hold, [&] { return !finished.empty(); });
+    Finished result = std::move(finished.front());
+    finished.pop_front();
+    hold.unlock();
+    const bool going_on = done(result.job, std::move(result.result));
+    hold.lock();
+    ++reported;
+    stopped = !going_on;
+  }
+  // The lock is released, then the threads are joined, as both go out of scope in reverse order; a
+  // stopped run drops the results still under way.
+}
+
+}  // namespace tavo

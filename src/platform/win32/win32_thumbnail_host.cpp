@@ -1,0 +1,71 @@
+// The Windows side of the thumbnail run: file times, a steady clock, and progress on the console
+// that started Tavo.exe or, started from Explorer, in the system's progress dialog.
+#include "platform/win32/win32_thumbnail_host.h"
+
+#include <chrono>
+
+#include "platform/win32/win32_support.h"
+#include "platform/win32/win32_text.h"
+#include "text/identity.h"
+
+namespace tavo {
+
+Win32ThumbnailHost::~Win32ThumbnailHost() { close_dialog(); }
+
+std::optional<int64_t> Win32ThumbnailHost::modified_time(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExW(file_system_path(path).c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+  // FILETIME counts 100 ns since 1601; only the order of the times matters here.
+  const uint64_t ticks = uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32 | data.ftLastWriteTime.dwLowDateTime;
+  return static_cast<int64_t>(ticks) * 100;
+}
+
+double Win32ThumbnailHost::seconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void Win32ThumbnailHost::show_progress(std::string_view text) {
+  if (console_.present()) {
+    console_.write_error(text);
+  } else if (text.starts_with("tavo: ")) {
+    failures_.append(text);
+  }
+}
+
+void Win32ThumbnailHost::show_summary(std::string_view text) {
+  if (console_.present()) {
+    console_.write_output(std::string(text) + "\n");
+  } else if (!failures_.empty()) {
+    const std::wstring body = box_text(std::string(text) + "\n\n" + failures_);
+    MessageBoxW(nullptr, body.c_str(), box_text(kProductTitle).c_str(), MB_OK | MB_ICONWARNING | MB_SETFOREGROUND);
+  }
+}
+
+bool Win32ThumbnailHost::show_share(size_t done, size_t total) {
+  if (console_.present()) return true;
+  if (!dialog_tried_) {
+    dialog_tried_ = true;
+    if (FAILED(CoCreateInstance(CLSID_ProgressDialog, nullptr, CLSCTX_INPROC_SERVER, IID_IProgressDialog,
+                                reinterpret_cast<void**>(&dialog_)))) {
+      dialog_ = nullptr;
+      return true;  // no dialog to show: the run goes on unseen, as before it had one
+    }
+    dialog_->SetTitle((L"Thumbnails - " + box_text(kProductTitle)).c_str());
+    dialog_->StartProgressDialog(nullptr, nullptr, PROGDLG_NORMAL | PROGDLG_AUTOTIME, nullptr);
+  }
+  if (!dialog_) return true;
+  dialog_->SetProgress64(done, total);
+  dialog_->SetLine(1, (std::to_wstring(done) + L" / " + std::to_wstring(total)).c_str(), FALSE, nullptr);
+  const bool cancelled = dialog_->HasUserCancelled();
+  if (cancelled || done == total) close_dialog();
+  return !cancelled;
+}
+
+void Win32ThumbnailHost::close_dialog() {
+  if (!dialog_) return;
+  dialog_->StopProgressDialog();
+  dialog_->Release();
+  dialog_ = nullptr;
+}
+
+}  // namespace tavo

@@ -1,0 +1,38 @@
+// The Windows side of the thumbnail run: file times, a steady clock, and progress on the console
+// that started Tavo.exe or, started from Explorer, in the system's progress dialog.
+#pragma once
+
+#include <windows.h>
+// windows.h first: the shell header needs its types.
+#include <shlobj.h>
+
+#include <string>
+
+#include "platform/thumbnail_platform.h"
+#include "platform/win32/win32_console.h"
+
+namespace tavo {
+
+class Win32ThumbnailHost final : public ThumbnailHost {
+ public:
+  explicit Win32ThumbnailHost(Win32Console& console) : console_(console) {}
+  ~Win32ThumbnailHost() override;
+  std::optional<int64_t> modified_time(const std::string& path) override;
+  double seconds() override;
+  bool progress_is_terminal() override { return console_.terminal(); }
+  // Without a console the lines are kept, and the failures among them shown in a box with the summary.
+  void show_progress(std::string_view text) override;
+  void show_summary(std::string_view text) override;
+  // Without a console, the progress dialog: opened at the start, closed when all is done or the
+  // user pressed its Cancel button.
+  bool show_share(size_t done, size_t total) override;
+
+ private:
+  void close_dialog();
+  Win32Console& console_;
+  IProgressDialog* dialog_ = nullptr;
+  bool dialog_tried_ = false;
+  std::string failures_;
+};
+
+}  // namespace tavo

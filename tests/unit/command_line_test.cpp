@@ -1,0 +1,46 @@
+// The options of both programs: what each command line asks for.
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace tavo {
+namespace {
+
+using Action = CommandLine::Action;
+
+TEST(CommandLine, EachFormGivesItsActionFolderAndProblem) {
+  const struct {
+    std::vector<std::string_view> arguments;
+    Action action;
+    bool thumbnails;
+    const char* folder;  // null: none
+    const char* problem;
+  } cases[] = {
+      {{}, Action::run, false, nullptr, ""},
+      {{"C:\\Photos"}, Action::run, false, "C:\\Photos", ""},
+      {{"--thumbnails"}, Action::run, true, nullptr, ""},
+      {{"dir", "--thumbnails"}, Action::run, true, "dir", ""},
+      {{"--", "--thumbnails"}, Action::run, false, "--thumbnails", ""},
+      {{"-"}, Action::run, false, "-", ""},
+      {{"--thumbnails", "--help"}, Action::help, true, nullptr, ""},
+      {{"--version", "--bogus"}, Action::version, false, nullptr, ""},
+      {{"--bogus"}, Action::bad_usage, false, nullptr, "unknown option --bogus"},
+      {{"/x"}, Action::run, false, "/x", ""},
+      {{"-t"}, Action::bad_usage, false, nullptr, "unknown option -t"},
+      {{""}, Action::bad_usage, false, nullptr, "empty folder name"},
+      {{"a", "b"}, Action::bad_usage, false, "a", "more than one folder given"},
+  };
+  for (const auto& c : cases) {
+    const CommandLine line = parse_command_line(c.arguments);
+    const std::string shown = c.arguments.empty() ? "(none)" : std::string(c.arguments.front());
+    EXPECT_EQ(line.action, c.action) << shown;
+    EXPECT_EQ(line.thumbnails, c.thumbnails) << shown;
+    EXPECT_EQ(line.folder.value_or("(none)"), c.folder ? c.folder : "(none)") << shown;
+    EXPECT_EQ(line.problem, c.problem) << shown;
+  }
+}
+
+}  // namespace
+}  // namespace tavo

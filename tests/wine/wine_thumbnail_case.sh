@@ -1,0 +1,246 @@
+#!/usr/bin/env bash
+# One end-to-end test of Tavo.exe's thumbnails and command line under Wine in a virtual display, on a
+# copy of the run's prefix: wine_thumbnail_case.sh CASE PREFIX_DIR TAVO_EXE LINUX_TAVO HOLD_FILE_EXE SHOT_DIR
+# What Wine's imaging component does differently from Windows' is a case of its own, which skips
+# with a message naming what a real Windows must be checked for.
+set -euo pipefail
+# shellcheck source=SCRIPTDIR/wine_lib.sh
+. "$(dirname "$0")/wine_lib.sh"
+
+[ $# = 6 ] || {
+  echo "usage: wine_thumbnail_case.sh CASE PREFIX_DIR TAVO_EXE LINUX_TAVO HOLD_FILE_EXE SHOT_DIR" >&2
+  exit 2
+}
+CASE=$1
+TEMPLATE=$(realpath -m "$2") TAVO_EXE=$(realpath -m "$3") LINUX_TAVO=$(realpath -m "$4")
+HOLD_FILE_EXE=$(realpath -m "$5") SHOT_DIR=$(realpath -m "$6")
+FAILURE_SHOT=$SHOT_DIR/$CASE-failure.png
+EPOCH=1767268800 # 2026-01-01 12:00 UTC
+CAPTION="^${TAVO_PRODUCT_TITLE:?}\$"
+PROGRESS="^Thumbnails - ${TAVO_PRODUCT_TITLE}\$"
+PAGE='!pictures.html'
+SCRIPT='_create-Thumbnails.cmd'
+
+setup() {
+  skip_without_wine
+  local tool
+  for tool in convert identify exiftool import; do
+    if ! command -v "$tool" >/dev/null; then
+      echo "SKIP: $tool is missing (tools/install-test-deps.sh installs imagemagick and libimage-exiftool-perl)" >&2
+      exit "$SKIP_CODE"
+    fi
+  done
+  local file
+  for file in "$TAVO_EXE" "$LINUX_TAVO" "$HOLD_FILE_EXE"; do
+    if [ ! -f "$file" ]; then
+      echo "SKIP: $file is missing: build the win64 preset first (tools/test.sh does)" >&2
+      exit "$SKIP_CODE"
+    fi
+  done
+  [ -d "$TEMPLATE/prefix" ] || fail "no Wine prefix in $TEMPLATE: the test wine.prefix makes it"
+  mkdir -p "$SHOT_DIR"
+  rm -f "$FAILURE_SHOT"
+  WORK=$(mktemp -d "${TMPDIR:-/tmp}/tavo-wine.XXXXXX")
+  trap stop_all EXIT
+  cp -a "$TEMPLATE/prefix" "$WORK/prefix"
+  mkdir "$WORK/home" "$WORK/run"
+  wine_env "$WORK/prefix" "$WORK/home"
+}
+
+# Starts Tavo.exe with these arguments from a console-less parent that hands it its standard output
+# and error, as cmd does with redirections; they end up in $WORK/run/stdout and $WORK/run/tavo.log.
+start_tavo_with() {  # argument...
+  (cd "$WORK/run" && exec env SOURCE_DATE_EPOCH=$EPOCH "$WINE_LOADER" "$TAVO_EXE" "$@") \
+    >"$WORK/run/stdout" 2>"$WORK/run/tavo.log" &
+  TAVO_PID=$!
+}
+
+# The pictures of the main cases: a camera photo lying on its side (red on top, blue below, stored
+# 800 x 600 with orientation 6: turn a quarter clockwise to show) with a GPS position and the camera's
+# make, a plain 4000 x 3000 photo with a name outside ASCII, a screenshot PNG with EXIF, a WebP and a
+# file that is no picture.
+make_pictures() {  # dir
+  local dir=$1
+  mkdir -p "$dir"
+  convert -size 800x300 xc:red -size 800x300 xc:blue -append -quality 90 "$dir/photo.jpg"
+  exiftool -q -overwrite_original -Orientation#=6 -GPSLatitude=48.137 -GPSLatitudeRef=N -GPSLongitude=11.575 \
+    -GPSLongitudeRef=E -Make='Camera Maker' -Model='Model 1' "$dir/photo.jpg"
+  convert -size 4000x3000 plasma:fractal -quality 90 "$dir/Straße 東京.jpg"
+  convert -size 1000x400 gradient:white-black "$dir/Screen Shot.png"
+  exiftool -q -q -overwrite_original -GPSLatitude=48.137 -GPSLatitudeRef=N -Make='Camera Maker' "$dir/Screen Shot.png"
+  convert -size 2000x200 gradient:yellow-green "$dir/pano.webp"
+  printf '\xff\xd8\xff\xe0 not really a picture' >"$dir/broken.jpg"
+  touch -d '1 hour ago' "$dir"/*
+}
+
+# The red, green and blue (0 to 255) of one pixel.
+colour_at() {  # file x y
+  convert "$1" -format "%[fx:int(255*p{$2,$3}.r)] %[fx:int(255*p{$2,$3}.g)] %[fx:int(255*p{$2,$3}.b)]" info:
+}
+
+expect_in() {  # file text
+  grep -qF -- "$2" "$1" || fail "no \"$2\" in $(basename "$1"): $(cat "$1")"
+}
+
+# From a console: every thumbnail it can make, upright, small, without metadata; the WebP and the
+# broken file named and skipped; the pictures untouched; then a second run that makes nothing.
+case_thumbnails() {
+  local dir=$WORK/Pictures
+  make_pictures "$dir"
+  local pictures=(photo.jpg "Straße 東京.jpg" "Screen Shot.png" pano.webp broken.jpg) before
+  before=$(cd "$dir" && sha256sum -- "${pictures[@]}")
+  start_display
+  start_tavo_with --thumbnails "$(windows_path "$dir")"
+  answer "$CAPTION" Return
+  finish_tavo
+  expect_exit 0
+  local thumbnails=(photo_t.jpg "Straße 東京_t.jpg" "Screen Shot_t.png")
+  expect_entries "$dir" "${pictures[@]}" "${thumbnails[@]}" "$PAGE" "$SCRIPT"
+  [ "$(cd "$dir" && sha256sum -- "${pictures[@]}")" = "$before" ] || fail "a picture was changed"
+  local name expected actual
+  for name in "photo_t.jpg:JPEG 144 192" "Straße 東京_t.jpg:JPEG 256 192" "Screen Shot_t.png:PNG 480 192"; do
+    expected=${name#*:}
+    actual=$(identify -format '%m %w %h' "$dir/${name%%:*}")
+    [ "$actual" = "$expected" ] || fail "${name%%:*} is $actual, expected $expected"
+    local private
+    private=$(exiftool -s -G "$dir/${name%%:*}" | grep -E '^\[(EXIF|XMP|IPTC|ICC_Profile|MakerNotes)\]|GPS|Make' || true)
+    [ -z "$private" ] || fail "${name%%:*} keeps metadata: $private"
+  done
+  # Upright: the red top of the photo lying on its side is now on the right.
+  local right left
+  read -r -a right <<<"$(colour_at "$dir/photo_t.jpg" 130 96)"
+  read -r -a left <<<"$(colour_at "$dir/photo_t.jpg" 12 96)"
+  ((right[0] > right[2] + 120 && left[2] > left[0] + 120)) || fail "photo_t.jpg is not upright: right ${right[*]}, left ${left[*]}"
+  expect_in "$WORK/run/tavo.log" "tavo: cannot make a thumbnail of broken.jpg: "
+  expect_in "$WORK/run/tavo.log" "tavo: cannot make a thumbnail of pano.webp: this system has no WebP encoder"
+  expect_in "$WORK/run/tavo.log" "Thumbnail 5/5: "
+  expect_in "$WORK/run/stdout" "Thumbnails: 3 made, 0 up to date, 2 failed."
+  # The page is the one the folder gets without thumbnails, which are no pictures of it.
+  make_linux_twin "${pictures[@]}"
+  cmp "$TWIN/$PAGE" "$dir/$PAGE" || fail "the page differs from the Linux build's page (diff $TWIN/$PAGE)"
+
+  local times
+  times=$(cd "$dir" && stat -c '%n %Y.%y' -- *_t.*)
+  start_tavo_with --thumbnails "$(windows_path "$dir")"
+  answer "$CAPTION" Return
+  finish_tavo
+  expect_exit 0
+  expect_in "$WORK/run/stdout" "Thumbnails: 0 made, 3 up to date, 2 failed."
+  [ "$(cd "$dir" && stat -c '%n %Y.%y' -- *_t.*)" = "$times" ] || fail "the second run changed a thumbnail"
+}
+
+# A picture that another program holds open without sharing cannot be read: it is named with the
+# system's reason and skipped, and the others are still made.
+case_locked_picture() {
+  local dir=$WORK/Locked
+  mkdir -p "$dir"
+  convert -size 400x300 xc:green -quality 90 "$dir/free.jpg"
+  cp "$dir/free.jpg" "$dir/locked.jpg"
+  start_display
+  mkfifo "$WORK/run/hold"
+  "$WINE_LOADER" "$HOLD_FILE_EXE" "$(windows_path "$dir/locked.jpg")" <"$WORK/run/hold" >"$WORK/hold.log" 2>&1 &
+  local hold_fd deadline=$((SECONDS + 60))
+  exec {hold_fd}>"$WORK/run/hold"
+  until grep -q held "$WORK/hold.log"; do
+    ((SECONDS < deadline)) || fail "the picture was not held open: $(cat "$WORK/hold.log")"
+    sleep 0.1
+  done
+  start_tavo_with --thumbnails "$(windows_path "$dir")"
+  answer "$CAPTION" Return
+  finish_tavo
+  exec {hold_fd}>&-
+  expect_exit 0
+  expect_in "$WORK/run/tavo.log" "tavo: cannot make a thumbnail of locked.jpg: "
+  expect_in "$WORK/run/stdout" "Thumbnails: 1 made, 0 up to date, 1 failed."
+  expect_entries "$dir" free.jpg locked.jpg free_t.jpg "$PAGE" "$SCRIPT"
+}
+
+# A named folder gets its page, with no thumbnails unless asked; an unknown option gets the usage.
+case_folder_argument() {
+  local dir="$WORK/Named folder Ω" names=("a.jpg" "b.png" "Zebra_t.jpg" "c.svg")
+  mkdir -p "$dir"
+  for name in "${names[@]}"; do : >"$dir/$name"; done
+  start_display
+  start_tavo_with "$(windows_path "$dir")"
+  answer "$CAPTION" Return
+  finish_tavo
+  expect_exit 0
+  make_linux_twin "${names[@]}"
+  cmp "$TWIN/$PAGE" "$dir/$PAGE" || fail "the page differs from the Linux build's page (diff $TWIN/$PAGE)"
+  expect_entries "$dir" "${names[@]}" "$PAGE" "$SCRIPT"
+  expect_entries "$WORK/run" stdout tavo.log display xvfb.log
+
+  start_tavo_with --bogus
+  finish_tavo
+  expect_exit 2
+  expect_in "$WORK/run/tavo.log" "Tavo.exe: unknown option --bogus"
+  expect_in "$WORK/run/tavo.log" "usage: Tavo.exe [--thumbnails] [FOLDER]"
+}
+
+# Started as Explorer starts it, with no console and no handles: the progress dialog shows, is
+# photographed, and its Cancel stops the run between two pictures. The broken file, first in the
+# page's order, is named in a box before the completion notice. The thumbnails made so far are
+# whole, no temporary file is left, and the page is written for the folder as it is.
+case_progress_dialog_cancel() {
+  local dir=$WORK/Many count=60 i
+  mkdir -p "$dir"
+  convert -size 4000x3000 plasma:fractal -quality 90 "$dir/IMG_1.jpg"
+  for ((i = 2; i <= count; i++)); do cp "$dir/IMG_1.jpg" "$dir/IMG_$i.jpg"; done
+  printf 'no picture' >"$dir/broken.jpg"
+  start_display
+  (cd "$WORK/run" && exec env SOURCE_DATE_EPOCH=$EPOCH "$WINE_LOADER" start /wait /unix "$TAVO_EXE" --thumbnails \
+    "$(windows_path "$dir")") </dev/null >"$WORK/run/tavo.log" 2>&1 &
+  TAVO_PID=$!
+  wait_window "$PROGRESS"
+  import -display "$DISPLAY" -window "$WINDOW" "$SHOT_DIR/progress_dialog.png" || fail "the progress dialog could not be photographed"
+  # The Cancel button sits in the dialog's lower right corner; a click is what a user does.
+  local width height
+  read -r width height < <(xdotool getwindowgeometry "$WINDOW" | sed -n 's/^ *Geometry: \([0-9]*\)x\([0-9]*\)$/\1 \2/p')
+  xdotool mousemove --window "$WINDOW" $((width - 56)) $((height - 24)) click 1
+  answer "$CAPTION" Return # the box naming broken.jpg
+  answer "$CAPTION" Return # the completion notice
+  finish_tavo
+  expect_exit 0
+  local made
+  made=$(find "$dir" -name 'IMG_*_t.jpg' | wc -l)
+  ((made < count)) || fail "Cancel did not stop the run: all $count thumbnails were made"
+  local thumbnails=()
+  mapfile -t thumbnails < <(cd "$dir" && ls -- *_t.jpg 2>/dev/null)
+  for name in "${thumbnails[@]}"; do
+    [ "$(identify -format '%w %h' "$dir/$name")" = "256 192" ] || fail "$name is not a whole thumbnail"
+  done
+  local pictures=()
+  for ((i = 1; i <= count; i++)); do pictures+=("IMG_$i.jpg"); done
+  expect_entries "$dir" "${pictures[@]}" broken.jpg "${thumbnails[@]}" "$PAGE" "$SCRIPT"
+  echo "Cancel stopped the run after $made of $count thumbnails; dialog: $SHOT_DIR/progress_dialog.png"
+}
+
+# What Windows' imaging component does and Wine's does not: the JPEG encoder's ImageQuality (Wine 8
+# keeps its default, 75) and a scaler that averages (Wine 8 picks the nearest pixel, whatever mode is
+# asked for). A fine chessboard shows the scaler: averaged it becomes an even grey, picked it stays
+# black and white. The case passes where both are as on Windows, and skips naming what differs.
+case_windows_imaging_quality() {
+  local dir=$WORK/Quality
+  mkdir -p "$dir"
+  convert -size 4000x3000 pattern:gray50 -quality 95 "$dir/chessboard.jpg"
+  start_display
+  start_tavo_with --thumbnails "$(windows_path "$dir")"
+  answer "$CAPTION" Return
+  finish_tavo
+  expect_exit 0
+  [ "$(identify -format '%m %w %h' "$dir/chessboard_t.jpg")" = "JPEG 256 192" ] || fail "no 256 x 192 thumbnail"
+  local quality spread lacking=()
+  quality=$(identify -format '%Q' "$dir/chessboard_t.jpg")
+  spread=$(identify -format '%[fx:int(100*standard_deviation)]' "$dir/chessboard_t.jpg")
+  [ "$quality" = 80 ] || lacking+=("the JPEG encoder wrote quality $quality where ImageQuality 0.8 asks for 80")
+  ((spread < 10)) || lacking+=("the scaler left a 1-pixel chessboard black and white (deviation $spread %) instead of averaging it to grey")
+  if ((${#lacking[@]})); then
+    printf 'SKIP: this imaging component is not Windows'"'"' here: %s. On a real Windows check that a thumbnail made by Tavo.exe --thumbnails has quality 80 (identify -format %%Q) and that a chessboard photo becomes even grey.\n' \
+      "$(printf '%s; ' "${lacking[@]}" | sed 's/; $//')" >&2
+    exit "$SKIP_CODE"
+  fi
+}
+
+setup
+"case_$CASE"
+echo "PASS: $CASE"
