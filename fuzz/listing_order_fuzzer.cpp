@@ -14,6 +14,7 @@
 #include "discovery/picture_patterns.h"
 #include "fake_platform.h"
 #include "oracles.h"
+#include "unicode_upper_case.h"
 
 namespace {
 
