@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 cmake --preset linux >/dev/null
 cmake --build --preset linux --target tavo >/dev/null
 if [ -n "${PHOTOS:-}" ]; then
-  # shellcheck source=tavo_exe.sh
+  # shellcheck source=SCRIPTDIR/tavo_exe.sh
   . bench/tavo_exe.sh
   if tavo_exe_ready "No column of Windows-made thumbnails"; then
     export TAVO_EXE=$tavo_exe TAVO_WINE_HOME=$wine_dir/home

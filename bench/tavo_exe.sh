@@ -2,6 +2,7 @@
 # display (bench/out/wine), or says why it cannot. After `tavo_exe_ready`, run it as
 #   env -u DISPLAY HOME="$wine_dir/home" /usr/lib/wine/wine64 "$tavo_exe" ARGUMENTS...
 # Without a display its notice box cannot open, so nothing waits for a click.
+# shellcheck shell=bash disable=SC2034
 tavo_exe=$PWD/build/win64/Tavo.exe
 wine_dir=$PWD/bench/out/wine
 

@@ -73,7 +73,7 @@ trap 'rm -rf "$work"' EXIT
 # Tavo.exe under Wine: the same photos through Wine's imaging component. One Wine server serves
 # every run, as a Windows that is already up would.
 exe_command=()
-# shellcheck source=tavo_exe.sh
+# shellcheck source=SCRIPTDIR/tavo_exe.sh
 . bench/tavo_exe.sh
 if tavo_exe_ready "No Tavo.exe row"; then
   env -u DISPLAY HOME="$wine_dir/home" /usr/lib/wine/wineserver -p
