@@ -239,6 +239,7 @@ const work = mkdtempSync(join(tmpdir(), 'tavo-page-speed-'));
 const rows = [];
 const photoRows = [];
 const blanks = [];
+const versions = new Set();
 const loadBefore = loadavg();
 let photos, sources;
 try {
@@ -252,7 +253,9 @@ try {
     const fresh = async (task) => {
       const engine = await launchEngine(engineName, { width: 1280, height: 800 });
       try {
-        return { version: await engine.version(), ...(await task(engine)) };
+        const version = await engine.version();
+        versions.add(version);
+        return { version, ...(await task(engine)) };
       } finally {
         await engine.close();
       }
@@ -306,7 +309,7 @@ const metrics = [
   ['one ArrowRight', 'key', ms],
   ['search for the last name', 'search', ms],
 ];
-console.log(`${[...new Set(rows.map((r) => r.version))].join(', ')}; 1280 x 800 windows on Xvfb; best of ${rounds} rounds; ` +
+console.log(`${[...versions].join(', ')}; 1280 x 800 windows on Xvfb; best of ${rounds} rounds; ` +
   `per round the median of ${keyRuns} ArrowRight presses and one search (key event to the next frame); ` +
   'CPU and memory of the browser\'s processes and the display server; reference: the same page with the root-element blink');
 console.log(`CPU of each browser idle on a blank page: ${blanks.map(({ engine, idle }) => `${engine} ${pct(idle)}`).join(', ')}`);
