@@ -309,9 +309,9 @@ const metrics = [
   ['one ArrowRight', 'key', ms],
   ['search for the last name', 'search', ms],
 ];
-console.log(`${[...versions].join(', ')}; 1280 x 800 windows on Xvfb; best of ${rounds} rounds; ` +
+console.log(`${[...versions].join(', ')}; 1280 x 800 windows on Xvfb` + (rows.length ? `; best of ${rounds} rounds; ` +
   `per round the median of ${keyRuns} ArrowRight presses and one search (key event to the next frame); ` +
-  'CPU and memory of the browser\'s processes and the display server; reference: the same page with the root-element blink');
+  'CPU and memory of the browser\'s processes and the display server; reference: the same page with the root-element blink' : ''));
 console.log(`CPU of each browser idle on a blank page: ${blanks.map(({ engine, idle }) => `${engine} ${pct(idle)}`).join(', ')}`);
 const load = (averages) => averages.map((v) => v.toFixed(2)).join(' ');
 console.log(`Load average (1, 5, 15 min) before and after: ${load(loadBefore)} / ${load(loadavg())}`);
@@ -329,7 +329,7 @@ if (photoRows.length) {
   const kb = (v) => `${Math.round(v / 1000).toLocaleString('en')} kB`;
   const windows = 'windows' in sources;
   console.log();
-  console.log(`Folder of ${process.env.PHOTOS} camera-sized photos (4000 x 3000), opened without thumbnails, with those of ` +
+  console.log(`Folder of ${process.env.PHOTOS} camera-sized photos (4000 x 3000), each opening once in a fresh browser, without thumbnails, with those of ` +
     `tavo --thumbnails${windows ? ' and with those of Tavo.exe --thumbnails under Wine' : ''}; the ${photoCount} ` +
     `thumbnails take ${kb(sources.linux.bytes)} from tavo${windows ? `, ${kb(sources.windows.bytes)} from Tavo.exe` : ''}:`);
   console.log();
