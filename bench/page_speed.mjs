@@ -18,7 +18,7 @@ import { engineNames, launchEngine } from '../tests/browser/engines.mjs';
 import { cameraPhotos, photoCount } from '../tests/browser/photos.mjs';
 
 const [tavo, ...countArgs] = process.argv.slice(2);
-if (!tavo) throw new Error('usage: node bench/page_speed.mjs TAVO_BINARY [COUNT...]');
+if (!tavo) throw new Error('usage: node bench/page_speed.mjs TAVO_BINARY [COUNT...|none]');
 // "none" measures no page of small pictures, only the photo folder.
 const counts = countArgs.length ? countArgs.filter((arg) => arg !== 'none').map(Number) : [1000, 10000];
 const engines = (process.env.ENGINES ?? engineNames.join(',')).split(',');
