@@ -1,13 +1,16 @@
 // Measures the gallery page in Chromium, Firefox and WebKitGTK (each in a real window on its own
 // virtual display, tests/browser/engines.mjs) at 1,000 and 10,000 pictures, each against the same
 // page with the earlier selection blink (which recoloured the root element on every tick) as the
-// reference measured in the same run. With PHOTOS=1 it also opens a folder of camera-sized photos
-// with and without their thumbnails.
+// reference measured in the same run. With PHOTOS=N it also opens a folder of N camera-sized photos
+// without thumbnails, with those the Linux program makes and, where TAVO_EXE names Tavo.exe (and
+// TAVO_WINE_HOME the home of its Wine prefix), with those Tavo.exe makes under Wine.
 //
-// Usage: node bench/page_speed.mjs TAVO_BINARY [COUNT...]   (bench/page_speed.sh builds and runs it)
+// Usage: node bench/page_speed.mjs TAVO_BINARY [COUNT...|none]   (bench/page_speed.sh builds and runs it)
 import { execFileSync } from 'node:child_process';
-import { copyFileSync, linkSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import {
+  copyFileSync, existsSync, linkSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync,
+} from 'node:fs';
+import { loadavg, tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
@@ -15,8 +18,9 @@ import { engineNames, launchEngine } from '../tests/browser/engines.mjs';
 import { cameraPhotos, photoCount } from '../tests/browser/photos.mjs';
 
 const [tavo, ...countArgs] = process.argv.slice(2);
-if (!tavo) throw new Error('usage: node bench/page_speed.mjs TAVO_BINARY [COUNT...]');
-const counts = countArgs.length ? countArgs.map(Number) : [1000, 10000];
+if (!tavo) throw new Error('usage: node bench/page_speed.mjs TAVO_BINARY [COUNT...|none]');
+// "none" measures no page of small pictures, only the photo folder.
+const counts = countArgs.length ? countArgs.filter((arg) => arg !== 'none').map(Number) : [1000, 10000];
 const engines = (process.env.ENGINES ?? engineNames.join(',')).split(',');
 const rounds = Number(process.env.ROUNDS ?? 2);
 const idleSeconds = 5;
@@ -156,17 +160,63 @@ async function measure(engine, address, lastName) {
   return { load, memory, idle, key: median(keys), search };
 }
 
-// A folder of camera-sized photos (hard links to the 40 test photos), without or with their
-// thumbnails: the time from opening until every picture of the first screen shows, and the memory
-// then held. Each opening in a fresh browser.
-async function photoFolder(entries, thumbnails) {
-  const photos = await cameraPhotos();
+const photoName = (i) => `photo-${String(i % photoCount).padStart(2, '0')}.jpg`;
+const thumbnailName = (picture) => picture.replace(/\.jpg$/, '_t.jpg');
+const withoutDisplay = () => {
+  const { DISPLAY, WAYLAND_DISPLAY, ...env } = process.env;
+  return env;
+};
+
+// The test photos hard-linked into a folder of the photo cache with the thumbnails that `make`
+// writes beside them; made once, and again when the program that makes them is newer.
+function photosWithThumbnails(photos, label, program, make) {
+  const folder = join(photos, label);
+  const done = join(folder, 'complete');
+  if (existsSync(done) && statSync(done).mtimeMs > statSync(program).mtimeMs) return folder;
+  rmSync(folder, { recursive: true, force: true });
+  mkdirSync(folder);
+  for (let i = 0; i < photoCount; i++) linkSync(join(photos, photoName(i)), join(folder, photoName(i)));
+  process.stderr.write(`making the ${label} thumbnails of the test photos\n`);
+  make(folder);
+  const missing = Array.from({ length: photoCount }, (_, i) => thumbnailName(photoName(i)))
+    .filter((thumbnail) => !existsSync(join(folder, thumbnail)));
+  if (missing.length) throw new Error(`${label}: no ${missing.join(', ')}`);
+  writeFileSync(done, '');
+  return folder;
+}
+// Thumbnails of the test photos by `tavo --thumbnails` and, under Wine, by `Tavo.exe --thumbnails`
+// (without a display, so that its notice box cannot wait for a click), each with the size of all.
+function thumbnailSources(photos) {
+  const sources = {
+    linux: photosWithThumbnails(photos, 'linux-made', tavo, (folder) =>
+      execFileSync(tavo, ['--thumbnails', folder], { stdio: 'ignore', env: withoutDisplay() })),
+  };
+  const exe = process.env.TAVO_EXE;
+  if (exe) {
+    sources.windows = photosWithThumbnails(photos, 'windows-made', exe, (folder) =>
+      execFileSync('/usr/lib/wine/wine64', [exe, '--thumbnails', `Z:${folder.replaceAll('/', '\\')}`], {
+        stdio: 'ignore',
+        env: { ...withoutDisplay(), HOME: process.env.TAVO_WINE_HOME },
+      }));
+  }
+  return Object.fromEntries(
+    Object.entries(sources).map(([maker, folder]) => {
+      let bytes = 0;
+      for (let i = 0; i < photoCount; i++) bytes += statSync(join(folder, thumbnailName(photoName(i)))).size;
+      return [maker, { folder, bytes }];
+    }),
+  );
+}
+
+// A folder of camera-sized photos (hard links to the 40 test photos), without thumbnails or with
+// those of the given source folder: the time from opening until every picture of the first screen
+// shows, and the memory then held. Each opening in a fresh browser.
+function photoFolder(photos, entries, source) {
   const folder = mkdtempSync(join(photos, 'bench-'));
   for (let i = 0; i < entries; i++) {
-    const photo = join(photos, `photo-${String(i % photoCount).padStart(2, '0')}.jpg`);
     const entry = join(folder, `Foto ${String(i).padStart(4, '0')}.jpg`);
-    linkSync(photo, entry);
-    if (thumbnails) linkSync(photo.replace(/\.jpg$/, '_t.jpg'), entry.replace(/\.jpg$/, '_t.jpg'));
+    linkSync(join(photos, photoName(i)), entry);
+    if (source) linkSync(join(source, thumbnailName(photoName(i))), thumbnailName(entry));
   }
   makePage(folder);
   return folder;
@@ -189,14 +239,23 @@ const work = mkdtempSync(join(tmpdir(), 'tavo-page-speed-'));
 const rows = [];
 const photoRows = [];
 const blanks = [];
+const versions = new Set();
+const loadBefore = loadavg();
+let photos, sources;
 try {
   const folders = counts.map((count) => ({ count, ...makeFolder(work, count) }));
+  if (process.env.PHOTOS) {
+    photos = await cameraPhotos();
+    sources = thumbnailSources(photos);
+  }
   for (const engineName of engines) {
     // A fresh browser for each page and round, so that neither page inherits the other's memory.
     const fresh = async (task) => {
       const engine = await launchEngine(engineName, { width: 1280, height: 800 });
       try {
-        return { version: await engine.version(), ...(await task(engine)) };
+        const version = await engine.version();
+        versions.add(version);
+        return { version, ...(await task(engine)) };
       } finally {
         await engine.close();
       }
@@ -222,10 +281,10 @@ try {
     }
     if (process.env.PHOTOS) {
       const measured = {};
-      for (const thumbnails of [false, true]) {
-        const folder = await photoFolder(Number(process.env.PHOTOS), thumbnails);
+      for (const [maker, source] of [['without', null], ...Object.entries(sources).map(([m, { folder }]) => [m, folder])]) {
+        const folder = photoFolder(photos, Number(process.env.PHOTOS), source);
         try {
-          measured[thumbnails ? 'withThumbnails' : 'without'] = await fresh((engine) => measurePhotos(engine, folder));
+          measured[maker] = await fresh((engine) => measurePhotos(engine, folder));
         } finally {
           rmSync(folder, { recursive: true, force: true });
         }
@@ -250,26 +309,36 @@ const metrics = [
   ['one ArrowRight', 'key', ms],
   ['search for the last name', 'search', ms],
 ];
-console.log(`${[...new Set(rows.map((r) => r.version))].join(', ')}; 1280 x 800 windows on Xvfb; best of ${rounds} rounds; ` +
+console.log(`${[...versions].join(', ')}; 1280 x 800 windows on Xvfb` + (rows.length ? `; best of ${rounds} rounds; ` +
   `per round the median of ${keyRuns} ArrowRight presses and one search (key event to the next frame); ` +
-  'CPU and memory of the browser\'s processes and the display server; reference: the same page with the root-element blink');
+  'CPU and memory of the browser\'s processes and the display server; reference: the same page with the root-element blink' : ''));
 console.log(`CPU of each browser idle on a blank page: ${blanks.map(({ engine, idle }) => `${engine} ${pct(idle)}`).join(', ')}`);
-console.log();
-console.log('| Engine | Pictures (page) | Measure | Page | Reference | Page / reference |');
-console.log('|---|---:|---|---:|---:|---:|');
-for (const { engine, count, bytes, now, ref } of rows) {
-  for (const [label, key, format] of metrics) {
-    console.log(`| ${engine} | ${count.toLocaleString('en')} (${mb(bytes)}) | ${label} | ${format(now[key])} | ${format(ref[key])} | ${ratio(now[key], ref[key])} |`);
+const load = (averages) => averages.map((v) => v.toFixed(2)).join(' ');
+console.log(`Load average (1, 5, 15 min) before and after: ${load(loadBefore)} / ${load(loadavg())}`);
+if (rows.length) {
+  console.log();
+  console.log('| Engine | Pictures (page) | Measure | Page | Reference | Page / reference |');
+  console.log('|---|---:|---|---:|---:|---:|');
+  for (const { engine, count, bytes, now, ref } of rows) {
+    for (const [label, key, format] of metrics) {
+      console.log(`| ${engine} | ${count.toLocaleString('en')} (${mb(bytes)}) | ${label} | ${format(now[key])} | ${format(ref[key])} | ${ratio(now[key], ref[key])} |`);
+    }
   }
 }
 if (photoRows.length) {
+  const kb = (v) => `${Math.round(v / 1000).toLocaleString('en')} kB`;
+  const windows = 'windows' in sources;
   console.log();
-  console.log(`Folder of ${process.env.PHOTOS} camera-sized photos (4000 x 3000), opened without and with thumbnails:`);
+  console.log(`Folder of ${process.env.PHOTOS} camera-sized photos (4000 x 3000), each opening once in a fresh browser, without thumbnails, with those of ` +
+    `tavo --thumbnails${windows ? ' and with those of Tavo.exe --thumbnails under Wine' : ''}; the ${photoCount} ` +
+    `thumbnails take ${kb(sources.linux.bytes)} from tavo${windows ? `, ${kb(sources.windows.bytes)} from Tavo.exe` : ''}:`);
   console.log();
-  console.log('| Engine | Measure | Without thumbnails | With thumbnails | With / without |');
-  console.log('|---|---|---:|---:|---:|');
-  for (const { engine, without, withThumbnails } of photoRows) {
-    console.log(`| ${engine} | first screen settled | ${ms(without.settled)} | ${ms(withThumbnails.settled)} | ${ratio(withThumbnails.settled, without.settled)} |`);
-    console.log(`| ${engine} | browser memory (PSS) | ${mib(without.memory)} | ${mib(withThumbnails.memory)} | ${ratio(withThumbnails.memory, without.memory)} |`);
+  console.log(`| Engine | Measure | Without thumbnails | With thumbnails | With / without |${windows ? ' Windows-made thumbnails | Windows-made / without |' : ''}`);
+  console.log(`|---|---|---:|---:|---:|${windows ? '---:|---:|' : ''}`);
+  for (const { engine, without, linux, windows: exe } of photoRows) {
+    for (const [label, key, format] of [['first screen settled', 'settled', ms], ['browser memory (PSS)', 'memory', mib]]) {
+      const exeCells = exe ? ` ${format(exe[key])} | ${ratio(exe[key], without[key])} |` : '';
+      console.log(`| ${engine} | ${label} | ${format(without[key])} | ${format(linux[key])} | ${ratio(linux[key], without[key])} |${exeCells}`);
+    }
   }
 }

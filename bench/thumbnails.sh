@@ -70,22 +70,16 @@ load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Tavo.exe under Wine: the same photos through Wine's imaging component. Without a display its
-# notice box cannot open, so nothing waits for a click; one Wine server serves every run, as a
-# Windows that is already up would.
+# Tavo.exe under Wine: the same photos through Wine's imaging component. One Wine server serves
+# every run, as a Windows that is already up would.
 exe_command=()
-if command -v x86_64-w64-mingw32-g++-posix >/dev/null && [ -x /usr/lib/wine/wine64 ]; then
-  cmake --preset win64 >/dev/null
-  cmake --build --preset win64 --target Tavo >/dev/null
-  wine_dir=$PWD/bench/out/wine
-  [ -d "$wine_dir/prefix" ] || tests/wine/wine_prefix.sh create "$wine_dir" >/dev/null
-  export WINEPREFIX=$wine_dir/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# shellcheck source=SCRIPTDIR/tavo_exe.sh
+. bench/tavo_exe.sh
+if tavo_exe_ready "No Tavo.exe row"; then
   env -u DISPLAY HOME="$wine_dir/home" /usr/lib/wine/wineserver -p
   trap 'rm -rf "$work"; /usr/lib/wine/wineserver -k' EXIT
-  exe_run="env -u DISPLAY HOME='$wine_dir/home' /usr/lib/wine/wine64 '$PWD/build/win64/Tavo.exe' --thumbnails 'Z:${folder//\//\\}' >/dev/null 2>&1"
+  exe_run="env -u DISPLAY HOME='$wine_dir/home' /usr/lib/wine/wine64 '$tavo_exe' --thumbnails 'Z:${folder//\//\\}' >/dev/null 2>&1"
   exe_command=(--prepare "rm -f '$folder'/*_t.*" -n "Tavo.exe --thumbnails (Wine)" "$exe_run")
-else
-  echo "No Tavo.exe row: it needs mingw-w64 and Wine (tools/install-test-deps.sh installs them)" >&2
 fi
 mkdir "$work/vips" "$work/mogrify"
 # The same thumbnails from each: at most 768 x 192, never enlarged, sRGB, JPEG quality 80,
