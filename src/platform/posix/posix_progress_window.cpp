@@ -16,7 +16,8 @@ namespace {
 // The share done in whole percent; 100 only at the end.
 int percent_done(size_t done, size_t total) { return total == 0 ? 100 : static_cast<int>(done * 100 / total); }
 
-// The window's title and its line, in no language, as on Windows: "Thumbnails - Tavo - ..." and "12 / 330".
+// The window's title and its line, in no language, as on Windows: "Thumbnails - Tavo - ..." and
+// "12 / 330", updated at each step of the bar.
 std::string window_title() { return "Thumbnails - " + std::string(kProductTitle); }
 std::string count_line(size_t done, size_t total) { return std::to_string(done) + " / " + std::to_string(total); }
 
