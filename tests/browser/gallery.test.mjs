@@ -219,7 +219,7 @@ describe('a folder with pictures of every type', () => {
     await focusPicture('Alter Hafen.jpg');
     await page.press('Enter');
     await page.press('Control+Enter');
-    assert.deepEqual(await page.alerts(), [windowsPath('Mein Urlaub ü.jpg'), windowsPath('Alter Hafen_t.jpg')]);
+    assert.deepEqual(await page.alerts(2), [windowsPath('Mein Urlaub ü.jpg'), windowsPath('Alter Hafen_t.jpg')]);
     assert.equal((await zoomLayer()).open, false);
     assert.equal(await activeName(), 'Alter Hafen.jpg');
   });
@@ -434,7 +434,7 @@ describe('pictures missing since the page was made', () => {
       await page.open(address, { allLoad: false });
       await page.waitFor(() => errorCount === 2);
       await sleep(300);
-      assert.deepEqual(await page.alerts(), [text]);
+      assert.deepEqual(await page.alerts(1), [text]);
     });
   }
 });
