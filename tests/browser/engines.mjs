@@ -230,7 +230,14 @@ export async function launchEngine(name, { width = 1000, height = 700 } = {}) {
         if (Date.now() > end) throw new Error(`timed out waiting for ${fn}: ${last}`);
       }
     },
-    alerts: () => driver.takeAlerts(),
+    // The alerts shown since the last call. With atLeast, waits (up to a minute) until that many have
+    // come: a real key press reaches the page on a way of its own, on a busy machine after press().
+    async alerts(atLeast = 0) {
+      const seen = await driver.takeAlerts();
+      for (const end = Date.now() + 60_000; seen.length < atLeast && Date.now() < end; await sleep(50))
+        seen.push(...(await driver.takeAlerts()));
+      return seen;
+    },
     errors: async () => (driver.takeErrors ? driver.takeErrors().map(String) : run(() => window.recordedErrors.splice(0))),
     // A real key press in the browser's window, e.g. "Shift+Tab" or "Control+Alt+KeyF".
     async press(combo) {

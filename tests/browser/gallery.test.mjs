@@ -216,10 +216,12 @@ describe('a folder with pictures of every type', () => {
     const windowsPath = (name) => `\u{1F4CB}\n${join(dir, name).slice(1).replaceAll('/', '\\')}`;
     await focusPicture('Mein Urlaub ü.jpg');
     await page.press('Shift+Enter');
+    // The next keys go to the page only once its alert has been answered.
+    const first = await page.alerts(1);
     await focusPicture('Alter Hafen.jpg');
     await page.press('Enter');
     await page.press('Control+Enter');
-    assert.deepEqual(await page.alerts(), [windowsPath('Mein Urlaub ü.jpg'), windowsPath('Alter Hafen_t.jpg')]);
+    assert.deepEqual([...first, ...(await page.alerts(1))], [windowsPath('Mein Urlaub ü.jpg'), windowsPath('Alter Hafen_t.jpg')]);
     assert.equal((await zoomLayer()).open, false);
     assert.equal(await activeName(), 'Alter Hafen.jpg');
   });
@@ -434,7 +436,7 @@ describe('pictures missing since the page was made', () => {
       await page.open(address, { allLoad: false });
       await page.waitFor(() => errorCount === 2);
       await sleep(300);
-      assert.deepEqual(await page.alerts(), [text]);
+      assert.deepEqual(await page.alerts(1), [text]);
     });
   }
 });

@@ -72,7 +72,7 @@ test('Shift+Enter copies the path of a name that is not UTF-8, its other bytes d
   if (webkit) await page.waitFor(() => errorCount === 1);
   await page.press('Shift+Enter');
   const path = `${dir.slice(1).replaceAll('/', '\\')}\\caf%E9 \u00FC.jpg`;
-  const alerts = await page.alerts();
+  const alerts = await page.alerts(webkit ? 2 : 1);
   assert.deepEqual(alerts.filter((text) => text.startsWith('\u{1F4CB}')), [`\u{1F4CB}\n${path}`], alerts.join(' | '));
   assert.equal(alerts.length, webkit ? 2 : 1, alerts.join(' | '));
   assert.deepEqual(await page.errors(), []);

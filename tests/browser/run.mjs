@@ -1,7 +1,7 @@
 // Runs one browser test file in one engine: node run.mjs ENGINE FILE. When a program or an npm
 // module the file needs is missing it prints what and how to get it, and exits 77, which CTest
 // counts as skipped.
-import { spawnSync } from 'node:child_process';
+import { spawn } from 'node:child_process';
 import { accessSync, constants } from 'node:fs';
 import { delimiter, join } from 'node:path';
 
@@ -38,8 +38,10 @@ if (missing.length) {
   process.exit(77);
 }
 
-const run = spawnSync(process.execPath, ['--test', '--test-timeout=300000', file], {
+// The test runner ends with this process: an interrupt or a time limit reaches it too.
+const run = spawn(process.execPath, ['--test', '--test-timeout=300000', file], {
   stdio: 'inherit',
   env: { ...process.env, TAVO_ENGINE: engine },
 });
-process.exit(run.status ?? 1);
+for (const signal of ['SIGINT', 'SIGTERM']) process.on(signal, () => run.kill(signal));
+run.on('exit', (code) => process.exit(code ?? 1));

@@ -2,7 +2,7 @@
 // is zoomed. The page's file reads are counted by the kernel (inotify), the same way in every engine.
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
-import { linkSync, mkdtempSync, readFileSync } from 'node:fs';
+import { linkSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { after, before, test } from 'node:test';
@@ -34,9 +34,13 @@ after(async () => {
   if (dir) removeFolder(dir);
 });
 
-// Names of the folder's files that any process opens while the watch runs.
+// Names of the folder's files that any process opens while the watch runs. The watch counts from the
+// moment inotifywait says its watch is set up; stop() opens a marker file and waits for its event, so
+// that every open before it has come through.
+const marker = '.watch-marker';
 async function watchOpens(folder) {
-  const watch = spawn('inotifywait', ['-m', '-q', '-e', 'open', '--format', '%f', folder], { stdio: ['ignore', 'pipe', 'pipe'] });
+  writeFileSync(join(folder, marker), '');
+  const watch = spawn('inotifywait', ['-m', '-e', 'open', '--format', '%f', folder], { stdio: ['ignore', 'pipe', 'pipe'] });
   const opened = new Set();
   let pending = '';
   watch.stdout.on('data', (chunk) => {
@@ -44,12 +48,19 @@ async function watchOpens(folder) {
     pending = lines.pop();
     for (const line of lines) if (line) opened.add(line);
   });
-  await sleep(300); // the watch is set up
+  await new Promise((resolve, reject) => {
+    let said = '';
+    watch.stderr.on('data', (chunk) => (said += chunk).includes('Watches established') && resolve());
+    watch.on('exit', () => reject(new Error(`inotifywait ended: ${said}`)));
+  });
   return {
     has: (file) => opened.has(file),
     async stop() {
-      await sleep(300); // the last events come through
+      readFileSync(join(folder, marker));
+      for (const end = Date.now() + 60_000; !opened.has(marker); await sleep(20))
+        if (Date.now() > end) throw new Error('the watch did not report the marker');
       watch.kill();
+      opened.delete(marker);
       return [...opened].sort();
     },
   };
