@@ -48,20 +48,23 @@ const flashesSeen = async () => {
   });
 };
 
-// How yellow the selected text looks on the screen over a few blink ticks: for each screenshot, the
-// mean red minus the mean blue of the selection's box (yellow on grey is about 0.7, grey about 0).
-async function selectionShades(shots = 8) {
+// How yellow the selected text looks on the screen: for each screenshot, the mean red minus the mean
+// blue of the selection's box (yellow on grey is about 0.7, grey about 0). Screenshots are taken until
+// both a yellow and a clear one were seen, or for 30 s: on a busy machine a screenshot may take longer
+// than a blink tick, so that a fixed number of them can all fall into one phase.
+async function selectionShades() {
   const box = await page.run(() => {
     const r = window.getSelection().getRangeAt(0).getBoundingClientRect();
     return [r.left, r.top, r.width, r.height].map(Math.round);
   });
   const file = join(folder(), 'shot.png');
   const shades = [];
-  for (let i = 0; i < shots; i++) {
+  const deadline = Date.now() + 30_000;
+  while (!(shades.some((s) => s > 0.4) && shades.some((s) => s < 0.1)) && Date.now() < deadline) {
     await page.screenshot(file);
     const crop = `${box[2]}x${box[3]}+${box[0]}+${box[1]}`;
     shades.push(Number(execFileSync('/usr/bin/convert', [file, '-crop', crop, '-format', '%[fx:mean.r-mean.b]', 'info:'])));
-    await sleep(60);
+    await sleep(40);
   }
   return shades;
 }
