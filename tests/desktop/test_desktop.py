@@ -26,6 +26,25 @@ def touch(folder, *names):
         open(os.path.join(folder, name), "wb").close()
 
 
+def run_on_terminal(command, **options):
+    """Runs the command with a pseudo-terminal as its standard output and error, in a session of its
+    own; returns the result and all that it wrote there."""
+    controller, follower = pty.openpty()
+    result = subprocess.run(command, stdout=follower, stderr=follower, start_new_session=True, **options)
+    os.close(follower)
+    output = b""
+    while True:
+        try:
+            chunk = os.read(controller, 65536)
+        except OSError:  # the terminal is at its end
+            break
+        if not chunk:
+            break
+        output += chunk
+    os.close(controller)
+    return result, output
+
+
 class Desktop(unittest.TestCase):
     """A home folder, an empty working folder, and a folder of stand-in dialog programs as the whole PATH."""
 
@@ -55,20 +74,7 @@ class Desktop(unittest.TestCase):
         environment = {k: v for k, v in environment.items() if v is not None}
         started = time.monotonic()
         if terminal:
-            controller, follower = pty.openpty()
-            result = subprocess.run([TAVO, *args], cwd=self.work, env=environment, stdout=follower, stderr=follower,
-                                    start_new_session=True)
-            os.close(follower)
-            output = b""
-            while True:
-                try:
-                    chunk = os.read(controller, 65536)
-                except OSError:  # the terminal is at its end
-                    break
-                if not chunk:
-                    break
-                output += chunk
-            os.close(controller)
+            result, output = run_on_terminal([TAVO, *args], cwd=self.work, env=environment)
         else:
             # A session of its own has no controlling terminal, as a start from the desktop.
             result = subprocess.run([TAVO, *args], cwd=self.work, env=environment, capture_output=True,

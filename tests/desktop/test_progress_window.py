@@ -2,13 +2,14 @@
 and qdbus that record what they are given and answer as told (stand_in_progress.py)."""
 import json
 import os
-import pty
 import re
 import shutil
 import subprocess
 import tempfile
 import time
 import unittest
+
+from test_desktop import run_on_terminal
 
 TAVO = os.environ["TAVO_BIN"]
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -123,21 +124,8 @@ class ProgressWindow(unittest.TestCase):
     def test_at_a_terminal_the_bar_stays_and_no_window_opens(self):
         self.stand_in("zenity")
         self.photos(3, "64x48")
-        controller, follower = pty.openpty()
         environment = {"PATH": self.bin, "HOME": self.dir, "DISPLAY": ":99", "STAND_IN_LOG": self.log}
-        result = subprocess.run([TAVO, "--thumbnails", self.pictures], env=environment, stdout=follower,
-                                stderr=follower, start_new_session=True, timeout=300)
-        os.close(follower)
-        output = b""
-        while True:
-            try:
-                chunk = os.read(controller, 65536)
-            except OSError:  # the terminal is at its end
-                break
-            if not chunk:
-                break
-            output += chunk
-        os.close(controller)
+        result, output = run_on_terminal([TAVO, "--thumbnails", self.pictures], env=environment, timeout=300)
         self.assertEqual(result.returncode, 0)
         self.assertIn(b"\rThumbnails [##############################] 3/3", output)
         self.assertFalse(os.path.exists(self.log), "a dialog program was started")

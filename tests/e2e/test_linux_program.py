@@ -51,6 +51,20 @@ def touch(folder, *names):
             pass
 
 
+def enter_folder_beyond_path_max(test, parent):
+    """Makes a folder whose path is longer than PATH_MAX below parent, makes it the current folder
+    until the test ends, and returns its path."""
+    start = os.getcwd()
+    test.addCleanup(os.chdir, start)
+    os.chdir(parent)
+    for _ in range(24):  # 24 * 201 bytes: past PATH_MAX (4096) with room to spare
+        os.mkdir("d" * 200)
+        os.chdir("d" * 200)
+    deep = os.getcwd()
+    test.assertGreater(len(deep), 4096)
+    return deep
+
+
 def read(folder, name):
     with open(os.path.join(folder, name), "rb") as f:
         return f.read()
@@ -322,14 +336,7 @@ class LinuxProgram(unittest.TestCase):
             self.assertEqual(os.stat(os.path.join(self.dir, SCRIPT)).st_mode & 0o7777, script_mode)
 
     def test_folder_beyond_path_max(self):
-        start = os.getcwd()
-        self.addCleanup(os.chdir, start)
-        os.chdir(self.dir)
-        for _ in range(24):  # 24 * 201 bytes: past PATH_MAX (4096) with room to spare
-            os.mkdir("d" * 200)
-            os.chdir("d" * 200)
-        deep = os.getcwd()
-        self.assertGreater(len(deep), 4096)
+        deep = enter_folder_beyond_path_max(self, self.dir)
         touch(".", "a.jpg")
         for args in ([], ["."], [deep]):
             write(".", PAGE, "old page")

@@ -10,7 +10,7 @@ import tempfile
 import time
 import unittest
 
-from test_linux_program import run, with_fault
+from test_linux_program import enter_folder_beyond_path_max, run, with_fault
 
 PAGE, SCRIPT = "!pictures.html", "_create-Thumbnails.cmd"
 
@@ -73,18 +73,13 @@ class ThumbnailFaults(unittest.TestCase):
             self.assertEqual(undecodable(new), [], where)
 
     def test_thumbnails_in_a_folder_beyond_path_max(self):
-        start = os.getcwd()
-        self.addCleanup(os.chdir, start)
-        os.chdir(self.dir)
-        for _ in range(24):  # 24 * 201 bytes: past PATH_MAX (4096) with room to spare
-            os.mkdir("d" * 200)
-            os.chdir("d" * 200)
+        deep = enter_folder_beyond_path_max(self, self.dir)
         small_jpeg("a.jpg")
-        result = run("--thumbnails", os.getcwd())
+        result = run("--thumbnails", deep)
         self.assertEqual(result.returncode, 0, result.stderr[-300:])
         self.assertIn(b"Thumbnails: 1 made, 0 up to date, 0 failed.\n", result.stdout)
         self.assertEqual(undecodable(["a_t.jpg"]), [])
-        again = run("--thumbnails", os.getcwd())
+        again = run("--thumbnails", deep)
         self.assertIn(b"Thumbnails: 0 made, 1 up to date, 0 failed.\n", again.stdout)
 
     def test_thumbnail_of_the_longest_name(self):

@@ -28,20 +28,8 @@ SAMPLE_NAMES=("Zebra.jpg" "apple.JPG" "Äpfel im Korb.jpeg" "café.png" "b Ω.pn
 
 setup() {
   skip_without_wine
-  local file
-  for file in "$TAVO_EXE" "$LINUX_TAVO" "$HOLD_FILE_EXE" "$FILE_ACL_EXE" "$UNIT_TESTS_EXE"; do
-    if [ ! -f "$file" ]; then
-      echo "SKIP: $file is missing: build the win64 preset first (tools/test.sh does)" >&2
-      exit "$SKIP_CODE"
-    fi
-  done
-  [ -d "$TEMPLATE/prefix" ] || fail "no Wine prefix in $TEMPLATE: the test wine.prefix makes it"
-  rm -f "$FAILURE_SHOT"
-  WORK=$(mktemp -d "${TMPDIR:-/tmp}/tavo-wine.XXXXXX")
-  trap stop_all EXIT
-  cp -a "$TEMPLATE/prefix" "$WORK/prefix"
-  mkdir "$WORK/home" "$WORK/run"
-  wine_env "$WORK/prefix" "$WORK/home"
+  skip_without_builds "$TAVO_EXE" "$LINUX_TAVO" "$HOLD_FILE_EXE" "$FILE_ACL_EXE" "$UNIT_TESTS_EXE"
+  copy_prefix
 }
 
 # The page and the script that Tavo.exe wrote must equal the Linux build's for the same names.

@@ -28,6 +28,29 @@ skip_without_wine() {
   done
 }
 
+# Ends the test as skipped when one of these files has not been built.
+skip_without_builds() {  # file...
+  local file
+  for file; do
+    if [ ! -f "$file" ]; then
+      echo "SKIP: $file is missing: build the win64 preset first (tools/test.sh does)" >&2
+      exit "$SKIP_CODE"
+    fi
+  done
+}
+
+# A work folder of the test's own ($WORK) with a copy of the booted prefix ($TEMPLATE/prefix), which
+# every later Wine call uses; stop_all runs when the test ends.
+copy_prefix() {
+  [ -d "$TEMPLATE/prefix" ] || fail "no Wine prefix in $TEMPLATE: the test wine.prefix makes it"
+  rm -f "$FAILURE_SHOT"
+  WORK=$(mktemp -d "${TMPDIR:-/tmp}/tavo-wine.XXXXXX")
+  trap stop_all EXIT
+  cp -a "$TEMPLATE/prefix" "$WORK/prefix"
+  mkdir "$WORK/home" "$WORK/run"
+  wine_env "$WORK/prefix" "$WORK/home"
+}
+
 # The environment of every Wine call: a prefix of this test and a home that is no user's. Without the
 # override Wine's first start waits for a download of its .NET and HTML engines.
 wine_env() {  # prefix home

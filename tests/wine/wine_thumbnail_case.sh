@@ -30,21 +30,9 @@ setup() {
       exit "$SKIP_CODE"
     fi
   done
-  local file
-  for file in "$TAVO_EXE" "$LINUX_TAVO" "$HOLD_FILE_EXE"; do
-    if [ ! -f "$file" ]; then
-      echo "SKIP: $file is missing: build the win64 preset first (tools/test.sh does)" >&2
-      exit "$SKIP_CODE"
-    fi
-  done
-  [ -d "$TEMPLATE/prefix" ] || fail "no Wine prefix in $TEMPLATE: the test wine.prefix makes it"
+  skip_without_builds "$TAVO_EXE" "$LINUX_TAVO" "$HOLD_FILE_EXE"
   mkdir -p "$SHOT_DIR"
-  rm -f "$FAILURE_SHOT"
-  WORK=$(mktemp -d "${TMPDIR:-/tmp}/tavo-wine.XXXXXX")
-  trap stop_all EXIT
-  cp -a "$TEMPLATE/prefix" "$WORK/prefix"
-  mkdir "$WORK/home" "$WORK/run"
-  wine_env "$WORK/prefix" "$WORK/home"
+  copy_prefix
 }
 
 # Starts Tavo.exe with these arguments from a console-less parent that hands it its standard output
