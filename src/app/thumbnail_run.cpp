@@ -1,6 +1,7 @@
 // Makes the missing and outdated thumbnails of the pictures a page lists.
 #include "app/thumbnail_run.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "app/write_file.h"
@@ -13,10 +14,23 @@ namespace {
 
 constexpr std::string_view kClearLine = "\r\x1b[K";
 
+// A file named like a picture's thumbnail is replaced only when it could be one: thumbnails fit
+// into 192 by 768 pixels, so a larger picture under that name is a photo of the user's own.
+constexpr int kLargestThumbnailSide = 1024;
+
+// A thumbnail is written with a time later than its picture's, so that the next run keeps it even
+// when the picture is dated in the future; two seconds are the coarsest file time in use (FAT).
+constexpr int64_t kThumbnailTimeLead = 2'000'000'000;
+
 struct Pending {
   std::string_view picture_name;
   std::string thumbnail_name;
+  std::optional<int64_t> picture_time;
 };
+
+bool larger_than_a_thumbnail(const std::optional<PictureSize>& size) {
+  return size && std::max(size->width, size->height) > kLargestThumbnailSide;
+}
 
 }  // namespace
 
@@ -24,6 +38,14 @@ ThumbnailCounts make_thumbnails(const PictureListing& pictures, bool german, Pla
                                 const ThumbnailTools& tools) {
   ThumbnailHost& host = tools.host;
   ThumbnailCounts counts;
+  const bool terminal = host.progress_is_terminal();
+  // A terminal gets the name and the reason's first line (the only one shown, and where a library
+  // may repeat the name) escaped, so that control characters cannot act on it.
+  const auto failure = [&](std::string_view picture_name, std::string_view reason) {
+    reason = reason.substr(0, reason.find('\n'));
+    return terminal ? failure_line(german, terminal_text(picture_name), terminal_text(reason))
+                    : failure_line(german, picture_name, reason);
+  };
   const std::string& folder = pictures.folder();
   std::vector<ShrinkJob> jobs;
   std::vector<Pending> pending;
@@ -39,44 +61,52 @@ ThumbnailCounts make_thumbnails(const PictureListing& pictures, bool german, Pla
       ++counts.up_to_date;
       continue;
     }
+    if (made && larger_than_a_thumbnail(tools.shrinker.measure(folder + thumbnail))) {
+      ++counts.failed;
+      host.show_failure(failure(thumbnail, kept_reason(german)));
+      continue;
+    }
     jobs.push_back({std::move(picture), *format});
-    pending.push_back({name, std::move(thumbnail)});
+    pending.push_back({name, std::move(thumbnail), changed});
   }
 
   // A run with nothing to do does not start the picture library at all.
   if (!jobs.empty()) {
-    const bool terminal = host.progress_is_terminal();
     const double start = host.seconds();
+    const std::string title = progress_window_title(german);
     size_t done = 0;
     if (terminal) host.show_progress(progress_bar(0, jobs.size(), 0));
     // The user may stop the run in a progress window: no picture is started after that. done runs
     // on the thread the picture library chooses, one call at a time.
-    if (host.show_share(0, jobs.size()))
+    if (host.show_share(0, jobs.size(), title, progress_window_line(german, 0, jobs.size())))
       tools.shrinker.shrink(jobs, [&](size_t job, ShrinkResult result) {
         const Pending& target = pending[job];
+        const std::string path = folder + target.thumbnail_name;
         // No attribute reset: a thumbnail the user protected from writing stays as it is. A thumbnail
         // in place counts as made even when its folder could not be flushed: should a power cut take
         // it back, the next run finds it older than its picture and makes it again.
-        CommitStatus status = result.error.empty() ? write_file(platform, folder + target.thumbnail_name, false,
-                                                                [&](ByteSink& file) { return file.write(result.bytes); })
-                                                   : CommitStatus{{result.error}};
+        CommitStatus status =
+            result.error.empty()
+                ? write_file(platform, path, false, [&](ByteSink& file) { return file.write(result.bytes); })
+                : CommitStatus{{result.error}};
         if (status.in_place) status.error.clear();
+        if (status.ok() && target.picture_time) {
+          const auto written = host.modified_time(path);
+          if (written && *written <= *target.picture_time)
+            host.set_modified_time(path, *target.picture_time + kThumbnailTimeLead);
+        }
         ++done;
         ++(status.ok() ? counts.made : counts.failed);
-        // A terminal gets the name and the reason's first line (the only one shown, and where a
-        // library may repeat the name) escaped, so that control characters cannot act on it.
-        const std::string_view reason = std::string_view(status.error).substr(0, status.error.find('\n'));
-        const std::string failure = status.ok() ? std::string()
-                                    : terminal
-                                        ? failure_line(german, terminal_text(target.picture_name), terminal_text(reason))
-                                        : failure_line(german, target.picture_name, reason);
-        if (terminal) {
-          if (!failure.empty()) host.show_progress(std::string(kClearLine) + failure);
-          host.show_progress(progress_bar(done, jobs.size(), host.seconds() - start));
-        } else {
-          host.show_progress(failure.empty() ? progress_line(done, jobs.size(), target.thumbnail_name) : failure);
+        if (!status.ok()) {
+          if (terminal) host.show_progress(kClearLine);
+          host.show_failure(failure(target.picture_name, status.error));
         }
-        return host.show_share(done, jobs.size());
+        if (terminal) {
+          host.show_progress(progress_bar(done, jobs.size(), host.seconds() - start));
+        } else if (status.ok()) {
+          host.show_progress(progress_line(done, jobs.size(), target.thumbnail_name));
+        }
+        return host.show_share(done, jobs.size(), title, progress_window_line(german, done, jobs.size()));
       });
     // A stop leaves no thumbnail half-made: each is written whole before the next result is taken.
     counts.stopped = jobs.size() - done;

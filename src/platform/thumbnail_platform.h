@@ -18,6 +18,11 @@ inline constexpr int kThumbnailHeight = 192;
 inline constexpr int kThumbnailMaxWidth = 768;
 inline constexpr int kThumbnailJpegQuality = 80;
 
+// The width and height a picture's header gives.
+struct PictureSize {
+  int width = 0, height = 0;
+};
+
 enum class ThumbnailFormat { jpeg, png, webp };
 
 struct ShrinkJob {
@@ -35,12 +40,16 @@ struct ShrinkResult {
 class PictureShrinker {
  public:
   virtual ~PictureShrinker() = default;
+  // The size the picture at path has, from its header; nullopt when it is no regular file or no
+  // picture the library can read. Called from the thread that started the run, before shrink.
+  virtual std::optional<PictureSize> measure(const std::string& path) = 0;
   // Shrinks the jobs' pictures, several at a time on all cores, and calls done once for each job
   // with its index, and returns when every job is done or done answered false: then no further job
   // is started and the results of those still under way are dropped. Which thread calls done is the
   // library's choice (libvips: its worker threads; WIC: the thread that called shrink); the calls
   // never overlap, so done needs no lock of its own, and what done calls (the platform's create()
-  // and the file it makes, the host's seconds(), show_progress() and show_share()) is called from
+  // and the file it makes, the host's seconds(), modified_time(), set_modified_time(), show_progress(),
+  // show_failure() and show_share()) is called from
   // that thread, one call at a time.
   virtual void shrink(std::span<const ShrinkJob> jobs,
                       const std::function<bool(size_t job, ShrinkResult result)>& done) = 0;
@@ -51,19 +60,27 @@ class PictureShrinker {
 class ThumbnailHost {
  public:
   virtual ~ThumbnailHost() = default;
-  // The file's last modification in nanoseconds since the epoch; nullopt when it does not exist.
+  // The file's last modification in nanoseconds on the system's own scale; nullopt when it does
+  // not exist.
   virtual std::optional<int64_t> modified_time(const std::string& path) = 0;
+  // Sets the file's last modification, on the scale of modified_time; a failure is not reported,
+  // as the next run then only makes that thumbnail again.
+  virtual void set_modified_time(const std::string& path, int64_t nanoseconds) = 0;
   // Seconds on a clock that only moves forward.
   virtual double seconds() = 0;
   // Whether progress goes to a terminal, where a bar can be redrawn in place.
   virtual bool progress_is_terminal() = 0;
-  // Writes progress and failures as they are (standard error).
+  // Writes progress as it is (standard error).
   virtual void show_progress(std::string_view text) = 0;
+  // Tells of one picture that failed, in one line that ends in a line end: written as progress is
+  // where progress is seen, else kept for the end of the run.
+  virtual void show_failure(std::string_view line) = 0;
   // Writes the closing summary as one line (standard output).
   virtual void show_summary(std::string_view text) = 0;
   // The share done, before the first picture and after each one, for a progress window where the
-  // system shows one; answers false once the user asked to stop.
-  virtual bool show_share(size_t done, size_t total) = 0;
+  // system shows one, with the window's title and its line in the user's language; answers false
+  // once the user asked to stop.
+  virtual bool show_share(size_t done, size_t total, std::string_view title, std::string_view line) = 0;
 };
 
 // What a run is given to make thumbnails with.

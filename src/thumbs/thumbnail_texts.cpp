@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "text/identity.h"
 #include "text/text_pair.h"
 
 namespace tavo {
@@ -16,6 +17,10 @@ constexpr TextPair kMade = {" made, ", " erstellt, "};
 constexpr TextPair kUpToDate = {" up to date, ", " aktuell, "};
 constexpr TextPair kFailed = {" failed", " fehlgeschlagen"};
 constexpr TextPair kStopped = {" not made: stopped", " nicht erstellt: abgebrochen"};
+constexpr TextPair kKept = {"kept: larger than a thumbnail", "behalten: größer als ein Thumbnail"};
+constexpr TextPair kWindowTitle = {"Thumbnails - ", "Thumbnails werden erstellt - "};
+constexpr TextPair kOf = {" of ", " von "};
+constexpr TextPair kPictures = {" pictures", " Bildern"};
 
 // The first line of a reason: libraries tend to add lines of detail that would break the bar.
 std::string_view first_line(std::string_view text) {
@@ -57,6 +62,15 @@ std::string summary_line(bool german, const ThumbnailCounts& counts) {
   line.append(std::to_string(counts.failed)).append(kFailed.pick(german));
   if (counts.stopped > 0) line.append(", ").append(std::to_string(counts.stopped)).append(kStopped.pick(german));
   return line.append(".");
+}
+
+std::string_view kept_reason(bool german) { return kKept.pick(german); }
+
+std::string progress_window_title(bool german) { return std::string(kWindowTitle.pick(german)).append(kProductTitle); }
+
+std::string progress_window_line(bool german, size_t done, size_t total) {
+  std::string line = std::to_string(done);
+  return line.append(kOf.pick(german)).append(std::to_string(total)).append(kPictures.pick(german));
 }
 
 }  // namespace tavo

@@ -24,4 +24,11 @@ std::string failure_line(bool german, std::string_view picture, std::string_view
 
 std::string summary_line(bool german, const ThumbnailCounts& counts);
 
+// Why a file named like a picture's thumbnail was left as it is: it is a picture too large to be one.
+std::string_view kept_reason(bool german);
+
+// The progress window's title, and its line under the bar: how many of the pictures are done.
+std::string progress_window_title(bool german);
+std::string progress_window_line(bool german, size_t done, size_t total);
+
 }  // namespace tavo

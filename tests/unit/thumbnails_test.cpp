@@ -9,6 +9,7 @@
 #include "discovery/picture_listing.h"
 #include "discovery/thumbnail_names.h"
 #include "fake_platform.h"
+#include "text/identity.h"
 
 namespace tavo {
 namespace {
@@ -24,23 +25,36 @@ constexpr char kFolder[] = "/p/";
 class FakeThumbnailHost : public ThumbnailHost {
  public:
   std::map<std::string, int64_t> times;
+  int64_t written_time = 50;  // the time a newly written file gets
   bool terminal = false;
   double clock = 100;
-  std::string progress, summary;
+  std::string progress, failures, summary;
+
+  const std::map<std::string, std::string>* written = nullptr;  // the platform's files, when given
 
   std::optional<int64_t> modified_time(const std::string& path) override {
     const auto found = times.find(path);
-    return found == times.end() ? std::nullopt : std::optional(found->second);
+    if (found != times.end()) return found->second;
+    if (written && written->count(path)) return written_time;
+    return std::nullopt;
   }
+  void set_modified_time(const std::string& path, int64_t nanoseconds) override { times[path] = nanoseconds; }
   double seconds() override { return clock += 0.5; }
   bool progress_is_terminal() override { return terminal; }
+  // Failures are shown among the progress, where a console shows them, and kept on their own too.
   void show_progress(std::string_view text) override { progress.append(text); }
+  void show_failure(std::string_view line) override {
+    progress.append(line);
+    failures.append(line);
+  }
   void show_summary(std::string_view text) override { summary.append(text); }
-  // Shares shown so far; the user presses Cancel once stop_after pictures are done.
+  // Shares and window lines shown so far; the user presses Cancel once stop_after pictures are done.
   std::vector<size_t> shares;
+  std::vector<std::string> window_texts;
   size_t stop_after = SIZE_MAX;
-  bool show_share(size_t done, size_t) override {
+  bool show_share(size_t done, size_t, std::string_view title, std::string_view line) override {
     shares.push_back(done);
+    window_texts.push_back(std::string(title) + " | " + std::string(line));
     return done < stop_after;
   }
 };
@@ -49,9 +63,15 @@ class FakeThumbnailHost : public ThumbnailHost {
 class FakeShrinker : public PictureShrinker {
  public:
   std::map<std::string, std::string> unreadable;  // picture path -> reason
+  std::map<std::string, PictureSize> sizes;       // what measure finds; other paths are no pictures
   std::vector<ShrinkJob> jobs;
   int calls = 0;
   std::function<void()> on_start;
+
+  std::optional<PictureSize> measure(const std::string& path) override {
+    const auto found = sizes.find(path);
+    return found == sizes.end() ? std::nullopt : std::optional(found->second);
+  }
 
   void shrink(std::span<const ShrinkJob> given, const std::function<bool(size_t, ShrinkResult)>& done) override {
     ++calls;
@@ -74,6 +94,7 @@ struct Folder {
 
   // Each name is a picture last changed at time 10.
   explicit Folder(std::initializer_list<const char*> names) {
+    host.written = &platform.files;
     for (const char* name : names) {
       platform.add_file(kFolder, name);
       host.times[std::string(kFolder) + name] = 10;
@@ -152,6 +173,77 @@ TEST(Thumbnails, OnlyAThumbnailNewerThanItsPictureIsKept) {
   }
 }
 
+// A thumbnail is dated after its picture, so that one dated in the future is not made again at
+// every run; a new file gets the time 50 here.
+TEST(Thumbnails, AThumbnailIsDatedAfterItsPictureAndKeptByTheNextRun) {
+  struct Case {
+    const char* why;
+    int64_t picture_time;
+    int64_t thumbnail_time;
+  };
+  constexpr int64_t kLead = 2'000'000'000;
+  const Case cases[] = {
+      {"picture from the past: the time of writing", 10, 50},
+      {"picture of the same instant", 50, 50 + kLead},
+      {"picture dated in the future", 1000, 1000 + kLead},
+  };
+  for (const auto& c : cases) {
+    Folder folder({"a.jpg"});
+    folder.host.times["/p/a.jpg"] = c.picture_time;
+    EXPECT_EQ(folder.make().made, 1u) << c.why;
+    EXPECT_EQ(folder.host.modified_time("/p/a_t.jpg"), c.thumbnail_time) << c.why;
+    const ThumbnailCounts again = folder.make();
+    EXPECT_EQ(again.up_to_date, 1u) << c.why;
+    EXPECT_EQ(again.made, 0u) << c.why;
+  }
+}
+
+// A photo that is only named like a thumbnail is the user's own: it is never replaced by a
+// thumbnail. A file that could be a thumbnail, or is no picture at all, is made anew.
+TEST(Thumbnails, AFileUnderTheThumbnailsNameIsReplacedOnlyWhenItCouldBeOne) {
+  struct Case {
+    const char* why;
+    std::optional<PictureSize> found;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"a camera photo", PictureSize{2000, 1500}, true},
+      {"a tall photo", PictureSize{768, 1025}, true},
+      {"an old thumbnail", PictureSize{256, 192}, false},
+      {"the largest side a thumbnail may have", PictureSize{1024, 1024}, false},
+      {"empty, broken or half-made", std::nullopt, false},
+  };
+  for (const auto& c : cases) {
+    for (const bool german : {false, true}) {
+      Folder folder({"beach.jpg", "sea.jpg"});
+      folder.platform.files["/p/beach_t.jpg"] = "the user's photo";
+      folder.host.times["/p/beach_t.jpg"] = 5;  // older than its picture
+      if (c.found) folder.shrinker.sizes["/p/beach_t.jpg"] = *c.found;
+      const ThumbnailCounts counts = folder.make(german);
+      EXPECT_EQ(folder.platform.files["/p/beach_t.jpg"], c.kept ? "the user's photo" : "small /p/beach.jpg") << c.why;
+      EXPECT_EQ(counts.made, c.kept ? 1u : 2u) << c.why;
+      EXPECT_EQ(counts.failed, c.kept ? 1u : 0u) << c.why;
+      EXPECT_EQ(folder.host.failures,
+                !c.kept  ? ""
+                : german ? "tavo: kein Thumbnail für beach_t.jpg: behalten: größer als ein Thumbnail\n"
+                         : "tavo: cannot make a thumbnail of beach_t.jpg: kept: larger than a thumbnail\n")
+          << c.why;
+    }
+  }
+}
+
+TEST(Thumbnails, TheProgressWindowSpeaksTheUsersLanguage) {
+  for (const bool german : {false, true}) {
+    Folder folder({"a.jpg", "b.jpg"});
+    folder.make(german);
+    const std::string title =
+        std::string(german ? "Thumbnails werden erstellt - " : "Thumbnails - ") + std::string(kProductTitle) + " | ";
+    EXPECT_THAT(folder.host.window_texts,
+                german ? ElementsAre(title + "0 von 2 Bildern", title + "1 von 2 Bildern", title + "2 von 2 Bildern")
+                       : ElementsAre(title + "0 of 2 pictures", title + "1 of 2 pictures", title + "2 of 2 pictures"));
+  }
+}
+
 TEST(Thumbnails, AFailedPictureIsNamedAndSkippedAndTheOthersAreStillMade) {
   Folder folder({"a.jpg", "broken.jpg", "c.png", "locked.png", "full.webp"});
   folder.shrinker.unreadable["/p/broken.jpg"] = "not a known file format\nsecond line of detail";
@@ -163,6 +255,10 @@ TEST(Thumbnails, AFailedPictureIsNamedAndSkippedAndTheOthersAreStillMade) {
   EXPECT_EQ(counts.failed, 3u);
   EXPECT_THAT(folder.platform.files,
               UnorderedElementsAre(Pair("/p/a_t.jpg", ::testing::_), Pair("/p/c_t.png", ::testing::_)));
+  EXPECT_EQ(folder.host.failures,
+            "tavo: cannot make a thumbnail of full.webp: There is not enough space on the disk.\n"
+            "tavo: cannot make a thumbnail of locked.png: Access is denied.\n"
+            "tavo: cannot make a thumbnail of broken.jpg: not a known file format\n");
   // Jobs come back last to first: see FakeShrinker.
   EXPECT_EQ(folder.host.progress,
             "tavo: cannot make a thumbnail of full.webp: There is not enough space on the disk.\n"

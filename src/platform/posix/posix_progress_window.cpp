@@ -7,7 +7,6 @@
 
 #include "platform/posix/child_process.h"
 #include "platform/posix/posix_desktop.h"
-#include "text/identity.h"
 
 namespace tavo {
 
@@ -16,29 +15,24 @@ namespace {
 // The share done in whole percent; 100 only at the end.
 int percent_done(size_t done, size_t total) { return total == 0 ? 100 : static_cast<int>(done * 100 / total); }
 
-// The window's title and its line, in no language, as on Windows: "Thumbnails - Tavo - ..." and
-// "12 / 330", updated at each step of the bar.
-std::string window_title() { return "Thumbnails - " + std::string(kProductTitle); }
-std::string count_line(size_t done, size_t total) { return std::to_string(done) + " / " + std::to_string(total); }
-
 // zenity --progress reads a percentage a line, or a new text after "#", and closes itself at 100
 // (--auto-close). Cancel or the window's close button end it with exit code 1, so a zenity that
 // ends, or stops reading, before the last line means that the user stopped the run.
 class ZenityProgress final : public ProgressWindow {
  public:
-  ZenityProgress(const std::string& zenity, size_t total)
+  ZenityProgress(const std::string& zenity, std::string_view title, std::string_view line)
       : zenity_(zenity,
-                {"zenity", "--progress", "--title=" + window_title(), "--text=" + count_line(0, total),
+                {"zenity", "--progress", "--title=" + std::string(title), "--text=" + std::string(line),
                  "--percentage=0", "--auto-close"},
                 dialog_environment()) {}
   bool started() const { return zenity_.started(); }
 
-  void show(size_t done, size_t total) override {
+  void show(size_t done, size_t total, std::string_view line) override {
     const int percent = percent_done(done, total);
     if (percent == shown_) return;
     shown_ = percent;
     std::string lines = "#";
-    lines.append(count_line(done, total)).append("\n").append(std::to_string(percent)).append("\n");
+    lines.append(line).append("\n").append(std::to_string(percent)).append("\n");
     if (!zenity_.feed(lines)) gone_ = true;
   }
   bool cancelled() override { return shown_ < 100 && (gone_ || zenity_.ended()); }
@@ -61,12 +55,12 @@ class KdialogProgress final : public ProgressWindow {
     if (shown_ < 100) call({"close"});
   }
 
-  void show(size_t done, size_t total) override {
+  void show(size_t done, size_t total, std::string_view line) override {
     const int percent = percent_done(done, total);
     if (percent == shown_) return;
     shown_ = percent;
     asked_ = false;
-    call({"setLabelText", count_line(done, total)});
+    call({"setLabelText", std::string(line)});
     call({"Set", "", "value", std::to_string(percent)});
     if (percent == 100) call({"close"});
   }
@@ -92,12 +86,12 @@ class KdialogProgress final : public ProgressWindow {
   bool asked_ = false, cancelled_ = false;
 };
 
-std::unique_ptr<ProgressWindow> open_kdialog(size_t total) {
+std::unique_ptr<ProgressWindow> open_kdialog(std::string_view title, std::string_view line) {
   const auto kdialog = find_program("kdialog");
   auto qdbus = find_qdbus();
   if (!kdialog || !qdbus) return nullptr;
   const ProgramRun run =
-      run_program(*kdialog, {"kdialog", "--title", window_title(), "--progressbar", count_line(0, total), "100"},
+      run_program(*kdialog, {"kdialog", "--title", std::string(title), "--progressbar", std::string(line), "100"},
                   dialog_environment(), std::chrono::seconds(30));
   // "org.kde.kdialog-1234 /ProgressDialog" and a line end.
   const std::string& address = run.output;
@@ -110,12 +104,13 @@ std::unique_ptr<ProgressWindow> open_kdialog(size_t total) {
 
 }  // namespace
 
-std::unique_ptr<ProgressWindow> open_progress_window(ProgressProgram program, size_t total) {
-  if (program == ProgressProgram::kdialog) return open_kdialog(total);
+std::unique_ptr<ProgressWindow> open_progress_window(ProgressProgram program, std::string_view title,
+                                                     std::string_view line) {
+  if (program == ProgressProgram::kdialog) return open_kdialog(title, line);
   if (program != ProgressProgram::zenity) return nullptr;
   const auto zenity = find_program("zenity");
   if (!zenity) return nullptr;
-  auto window = std::make_unique<ZenityProgress>(*zenity, total);
+  auto window = std::make_unique<ZenityProgress>(*zenity, title, line);
   if (!window->started()) return nullptr;
   return window;
 }

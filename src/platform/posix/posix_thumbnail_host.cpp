@@ -21,19 +21,26 @@ std::optional<int64_t> PosixThumbnailHost::modified_time(const std::string& path
   return int64_t{info.st_mtim.tv_sec} * 1'000'000'000 + info.st_mtim.tv_nsec;
 }
 
+void PosixThumbnailHost::set_modified_time(const std::string& path, int64_t nanoseconds) {
+  const FileDescriptor file = open_file(path, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (!file) return;
+  const timespec times[2] = {{0, UTIME_OMIT}, {nanoseconds / 1'000'000'000, nanoseconds % 1'000'000'000}};
+  futimens(file.get(), times);
+}
+
 double PosixThumbnailHost::seconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 bool PosixThumbnailHost::progress_is_terminal() { return isatty(STDERR_FILENO); }
 
-bool PosixThumbnailHost::show_share(size_t done, size_t total) {
+bool PosixThumbnailHost::show_share(size_t done, size_t total, std::string_view title, std::string_view line) {
   if (!window_tried_) {
     window_tried_ = true;
-    window_ = open_progress_window(progress_window_program(), total);
+    window_ = open_progress_window(progress_window_program(), title, line);
   }
   if (!window_) return true;
-  window_->show(done, total);
+  window_->show(done, total, line);
   const bool cancelled = window_->cancelled();
   if (cancelled || done == total) window_.reset();
   return !cancelled;
@@ -43,6 +50,8 @@ void PosixThumbnailHost::show_progress(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stderr);
   std::fflush(stderr);
 }
+
+void PosixThumbnailHost::show_failure(std::string_view line) { show_progress(line); }
 
 void PosixThumbnailHost::show_summary(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stdout);

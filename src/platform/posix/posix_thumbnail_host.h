@@ -11,13 +11,15 @@ namespace tavo {
 class PosixThumbnailHost final : public ThumbnailHost {
  public:
   std::optional<int64_t> modified_time(const std::string& path) override;
+  void set_modified_time(const std::string& path, int64_t nanoseconds) override;
   double seconds() override;
   bool progress_is_terminal() override;
   void show_progress(std::string_view text) override;
+  void show_failure(std::string_view line) override;
   void show_summary(std::string_view text) override;
   // Started from the desktop, a progress window: opened at the start, closed when all is done or
   // the user pressed its Cancel button. At a terminal the bar shows the progress.
-  bool show_share(size_t done, size_t total) override;
+  bool show_share(size_t done, size_t total, std::string_view title, std::string_view line) override;
 
  private:
   std::unique_ptr<ProgressWindow> window_;

@@ -30,10 +30,18 @@ std::unique_ptr<PictureShrinker> load(std::string& error) {
 
 }  // namespace
 
+PictureShrinker* ModuleShrinker::module() {
+  if (!loaded_ && error_.empty()) loaded_ = load(error_);
+  return loaded_.get();
+}
+
+std::optional<PictureSize> ModuleShrinker::measure(const std::string& path) {
+  return module() ? loaded_->measure(path) : std::nullopt;
+}
+
 void ModuleShrinker::shrink(std::span<const ShrinkJob> jobs,
                             const std::function<bool(size_t job, ShrinkResult result)>& done) {
-  if (!loaded_ && error_.empty()) loaded_ = load(error_);
-  if (loaded_) return loaded_->shrink(jobs, done);
+  if (module()) return loaded_->shrink(jobs, done);
   for (size_t job = 0; job < jobs.size(); ++job) {
     if (!done(job, {{}, error_})) return;
   }

@@ -5,6 +5,7 @@
 // picture needs a thumbnail.
 #include <fcntl.h>
 #include <glib.h>
+#include <sys/stat.h>
 #include <webp/mux.h>
 
 #include <algorithm>
@@ -80,6 +81,21 @@ ShrinkResult shrink_one(const ShrinkJob& job) {
 
 class VipsPictureShrinker final : public PictureShrinker {
  public:
+  std::optional<PictureSize> measure(const std::string& path) override {
+    const FileDescriptor file = open_file(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat info;
+    // A device or pipe under a picture's name would keep the format detection reading forever.
+    if (!file || fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    try {
+      // Opening reads the header only; the pixels would be decoded on first use.
+      const VImage image = VImage::new_from_source(vips::VSource::new_from_descriptor(file.get()), "",
+                                                   VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
+      return PictureSize{image.width(), image.height()};
+    } catch (const vips::VError&) {
+      return std::nullopt;
+    }
+  }
+
   void shrink(std::span<const ShrinkJob> jobs,
               const std::function<bool(size_t job, ShrinkResult result)>& done) override {
     // One picture per core: decoding a JPEG is sequential work, so pictures side by side use the

@@ -253,6 +253,26 @@ class Worker {
 
 }  // namespace
 
+std::optional<PictureSize> WicPictureShrinker::measure(const std::string& path) {
+  const FileHandle file(CreateFileW(file_system_path(path).c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0,
+                                    nullptr));
+  // A device or pipe under a picture's name would keep a decoder reading forever.
+  if (!file || GetFileType(file.get()) != FILE_TYPE_DISK) return std::nullopt;
+  ComPtr<IWICImagingFactory> factory;
+  ComPtr<IWICBitmapDecoder> decoder;
+  ComPtr<IWICBitmapFrameDecode> frame;
+  UINT width = 0, height = 0;
+  // The decoder reads the header through the handle; the pixels are not decoded.
+  if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(factory.out()))) ||
+      FAILED(factory->CreateDecoderFromFileHandle(reinterpret_cast<ULONG_PTR>(file.get()), nullptr,
+                                                  WICDecodeMetadataCacheOnDemand, decoder.out())) ||
+      FAILED(decoder->GetFrame(0, frame.out())) || FAILED(frame->GetSize(&width, &height)) || width > INT_MAX ||
+      height > INT_MAX)
+    return std::nullopt;
+  return PictureSize{static_cast<int>(width), static_cast<int>(height)};
+}
+
 void WicPictureShrinker::shrink(std::span<const ShrinkJob> jobs,
                                 const std::function<bool(size_t job, ShrinkResult result)>& done) {
   // One picture per core: decoding a JPEG is sequential work, so pictures side by side use the

@@ -11,6 +11,7 @@ namespace tavo {
 // fails with a reason that says so. Results reach done on the thread that called shrink.
 class WicPictureShrinker final : public PictureShrinker {
  public:
+  std::optional<PictureSize> measure(const std::string& path) override;
   void shrink(std::span<const ShrinkJob> jobs,
               const std::function<bool(size_t job, ShrinkResult result)>& done) override;
 };

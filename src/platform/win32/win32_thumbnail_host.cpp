@@ -20,15 +20,30 @@ std::optional<int64_t> Win32ThumbnailHost::modified_time(const std::string& path
   return static_cast<int64_t>(ticks) * 100;
 }
 
+void Win32ThumbnailHost::set_modified_time(const std::string& path, int64_t nanoseconds) {
+  const HANDLE file =
+      CreateFileW(file_system_path(path).c_str(), FILE_WRITE_ATTRIBUTES,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return;
+  const uint64_t ticks = static_cast<uint64_t>(nanoseconds / 100);
+  const FILETIME time = {static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+  SetFileTime(file, nullptr, nullptr, &time);
+  CloseHandle(file);
+}
+
 double Win32ThumbnailHost::seconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 void Win32ThumbnailHost::show_progress(std::string_view text) {
+  if (console_.present()) console_.write_error(text);
+}
+
+void Win32ThumbnailHost::show_failure(std::string_view line) {
   if (console_.present()) {
-    console_.write_error(text);
-  } else if (text.starts_with("tavo: ")) {
-    failures_.append(text);
+    console_.write_error(line);
+  } else {
+    failures_.append(line);
   }
 }
 
@@ -41,7 +56,7 @@ void Win32ThumbnailHost::show_summary(std::string_view text) {
   }
 }
 
-bool Win32ThumbnailHost::show_share(size_t done, size_t total) {
+bool Win32ThumbnailHost::show_share(size_t done, size_t total, std::string_view title, std::string_view line) {
   if (console_.present()) return true;
   if (!dialog_tried_) {
     dialog_tried_ = true;
@@ -50,12 +65,12 @@ bool Win32ThumbnailHost::show_share(size_t done, size_t total) {
       dialog_ = nullptr;
       return true;  // no dialog to show: the run goes on unseen, as before it had one
     }
-    dialog_->SetTitle((L"Thumbnails - " + box_text(kProductTitle)).c_str());
+    dialog_->SetTitle(box_text(title).c_str());
     dialog_->StartProgressDialog(nullptr, nullptr, PROGDLG_NORMAL | PROGDLG_AUTOTIME, nullptr);
   }
   if (!dialog_) return true;
   dialog_->SetProgress64(done, total);
-  dialog_->SetLine(1, (std::to_wstring(done) + L" / " + std::to_wstring(total)).c_str(), FALSE, nullptr);
+  dialog_->SetLine(1, box_text(line).c_str(), FALSE, nullptr);
   const bool cancelled = dialog_->HasUserCancelled();
   if (cancelled || done == total) close_dialog();
   return !cancelled;

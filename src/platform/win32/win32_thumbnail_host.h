@@ -18,14 +18,16 @@ class Win32ThumbnailHost final : public ThumbnailHost {
   explicit Win32ThumbnailHost(Win32Console& console) : console_(console) {}
   ~Win32ThumbnailHost() override;
   std::optional<int64_t> modified_time(const std::string& path) override;
+  void set_modified_time(const std::string& path, int64_t nanoseconds) override;
   double seconds() override;
   bool progress_is_terminal() override { return console_.terminal(); }
-  // Without a console the lines are kept, and the failures among them shown in a box with the summary.
+  // Without a console progress is not shown, and failures are kept for a box with the summary.
   void show_progress(std::string_view text) override;
+  void show_failure(std::string_view line) override;
   void show_summary(std::string_view text) override;
   // Without a console, the progress dialog: opened at the start, closed when all is done or the
   // user pressed its Cancel button.
-  bool show_share(size_t done, size_t total) override;
+  bool show_share(size_t done, size_t total, std::string_view title, std::string_view line) override;
 
  private:
   void close_dialog();
