@@ -78,10 +78,10 @@ class ProgressWindow(unittest.TestCase):
         result = self.run_tavo()
         self.assertEqual(result.returncode, 0, result.stderr)
         window, lines = self.window_and_its_input()
-        self.assertEqual(window["argv"], ["zenity", "--progress", "--title=" + WINDOW_TITLE, "--text=0 / 7",
+        self.assertEqual(window["argv"], ["zenity", "--progress", "--title=" + WINDOW_TITLE, "--text=0 of 7 pictures",
                                           "--percentage=0", "--auto-close"])
         # Each step: the count as the window's text, then the percentage.
-        self.assertEqual(lines[-2:], ["#7 / 7", "100"])
+        self.assertEqual(lines[-2:], ["#7 of 7 pictures", "100"])
         percentages = [int(line) for line in lines if not line.startswith("#")]
         self.assertEqual(percentages, sorted(set(percentages)), "not increasing")
         self.assertEqual(percentages[-1], 100)
@@ -137,14 +137,14 @@ class ProgressWindow(unittest.TestCase):
         self.assertEqual(result.returncode, 0, result.stderr)
         calls = [r["argv"] for r in self.records() if "argv" in r]
         opened = calls[0]
-        self.assertEqual(opened, ["kdialog", "--title", WINDOW_TITLE, "--progressbar", "0 / 4", "100"])
+        self.assertEqual(opened, ["kdialog", "--title", WINDOW_TITLE, "--progressbar", "0 of 4 pictures", "100"])
         address = [f"org.kde.kdialog-{self.records()[0]['pid']}", "/ProgressDialog"]
         dbus = [c[3:] for c in calls if c[0] == "qdbus"]
         self.assertTrue(all(c[1:3] == address for c in calls if c[0] == "qdbus"))
         self.assertEqual(dbus[0], ["showCancelButton", "true"])
         values = [int(c[-1]) for c in dbus if c[0] == "Set"]
         self.assertEqual(values, [25, 50, 75, 100])
-        self.assertEqual([c[1] for c in dbus if c[0] == "setLabelText"], ["1 / 4", "2 / 4", "3 / 4", "4 / 4"])
+        self.assertEqual([c[1] for c in dbus if c[0] == "setLabelText"], ["1 of 4 pictures", "2 of 4 pictures", "3 of 4 pictures", "4 of 4 pictures"])
         self.assertEqual(dbus[-1], ["close"])
         self.assertEqual(calls[-1][:2], ["kdialog", "--title"])  # the completion notice
 
