@@ -203,6 +203,49 @@ case_progress_dialog_cancel() {
   echo "Cancel stopped the run after $made of $count thumbnails; dialog: $SHOT_DIR/progress_dialog.png"
 }
 
+# Flat colours keep their values (pictures without a colour profile are sRGB already); a photo that
+# only has a thumbnail's name is kept and named; a picture dated in the future keeps its thumbnail
+# in the next run.
+case_colours_and_own_files() {
+  local dir=$WORK/Colours name rgb
+  mkdir -p "$dir"
+  for name in "blue.jpg:0,0,254" "sky.jpg:74,125,214" "green.jpg:0,200,0" "red.png:255,0,0"; do
+    convert -size 400x300 "xc:rgb(${name#*:})" -quality 95 "$dir/${name%%:*}"
+  done
+  convert -size 400x300 xc:white -quality 90 "$dir/beach.jpg"
+  convert -size 2000x1500 plasma:fractal -quality 90 "$dir/beach_t.jpg"
+  cp "$dir/beach.jpg" "$dir/future.jpg"
+  touch -d '1 hour ago' "$dir"/*
+  touch -d '2 hours ago' "$dir/beach_t.jpg"
+  touch -d 'next year' "$dir/future.jpg"
+  local photo
+  photo=$(sha256sum <"$dir/beach_t.jpg")
+  start_display
+  start_tavo_with --thumbnails "$(windows_path "$dir")"
+  answer "$CAPTION" Return
+  finish_tavo
+  expect_exit 0
+  expect_in "$WORK/run/tavo.log" "tavo: cannot make a thumbnail of beach_t.jpg: kept: larger than a thumbnail"
+  expect_in "$WORK/run/stdout" "Thumbnails: 5 made, 0 up to date, 1 failed."
+  [ "$(sha256sum <"$dir/beach_t.jpg")" = "$photo" ] || fail "the photo named beach_t.jpg was replaced"
+  local thumbnail given got channel
+  for name in "blue_t.jpg:0 0 254" "sky_t.jpg:74 125 214" "green_t.jpg:0 200 0" "red_t.png:255 0 0"; do
+    thumbnail=${name%%:*}
+    read -r -a given <<<"${name#*:}"
+    read -r -a got <<<"$(colour_at "$dir/$thumbnail" 128 96)"
+    for channel in 0 1 2; do
+      ((got[channel] - given[channel] <= 8 && given[channel] - got[channel] <= 8)) ||
+        fail "$thumbnail is ${got[*]}, its picture ${given[*]}"
+    done
+  done
+
+  start_tavo_with --thumbnails "$(windows_path "$dir")"
+  answer "$CAPTION" Return
+  finish_tavo
+  expect_exit 0
+  expect_in "$WORK/run/stdout" "Thumbnails: 0 made, 5 up to date, 1 failed."
+}
+
 # What Windows' imaging component does and Wine's does not: the JPEG encoder's ImageQuality (Wine 8
 # keeps its default, 75) and a scaler that averages (Wine 8 picks the nearest pixel, whatever mode is
 # asked for). A fine chessboard shows the scaler: averaged it becomes an even grey, picked it stays
