@@ -58,11 +58,17 @@ ShrinkResult shrink_one(const ShrinkJob& job) {
   const FileDescriptor picture = open_file(job.picture, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (!picture) return {{}, std::strerror(errno)};
   try {
-    // Shrinks while decoding where the format allows it (JPEG, WebP), turns the picture upright
-    // by its EXIF orientation and converts an embedded colour profile to sRGB.
+    // Shrinks while decoding where the format allows it (JPEG, WebP) and turns the picture upright
+    // by its EXIF orientation.
     VImage image = VImage::thumbnail_source(
         vips::VSource::new_from_descriptor(picture.get()), kThumbnailMaxWidth,
-        VImage::option()->set("height", kThumbnailHeight)->set("size", VIPS_SIZE_DOWN)->set("export_profile", "srgb"));
+        VImage::option()->set("height", kThumbnailHeight)->set("size", VIPS_SIZE_DOWN));
+    // Only a picture that carries a colour profile is converted by it; one without is taken as sRGB,
+    // as browsers take it. Asked for an export profile, libvips 8.14 converts such a picture from a
+    // profile of its own guessing and shifts every colour (pure blue gets a third of red), and a
+    // fallback sRGB import profile makes grey pictures fail.
+    if (image.get_typeof(VIPS_META_ICC_NAME) != 0)
+      image = image.icc_transform("srgb", VImage::option()->set("embedded", true));
     if (image.interpretation() != VIPS_INTERPRETATION_sRGB) image = image.colourspace(VIPS_INTERPRETATION_sRGB);
     switch (job.format) {
       case ThumbnailFormat::jpeg:
