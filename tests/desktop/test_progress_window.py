@@ -121,6 +121,17 @@ class ProgressWindow(unittest.TestCase):
                 os.mkdir(self.pictures)
                 os.remove(self.log)
 
+    def test_dialog_programs_inherit_no_picture_descriptors(self):
+        # On KDE a program is started for every step of the bar, while the other cores decode pictures.
+        self.stand_in("kdialog", "qdbus", "zenity")
+        self.photos(40, "2000x1500")
+        result = self.run_tavo({"XDG_CURRENT_DESKTOP": "KDE"})
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn(b"Thumbnails: 40 made, 0 up to date, 0 failed.\n", result.stdout)
+        started = [r for r in self.records() if "argv" in r]
+        self.assertGreater(len([r for r in started if r["argv"][0] == "qdbus"]), 40)
+        self.assertEqual([(r["argv"][:4], r["inherited"]) for r in started if r["inherited"]], [])
+
     def test_at_a_terminal_the_bar_stays_and_no_window_opens(self):
         self.stand_in("zenity")
         self.photos(3, "64x48")

@@ -52,6 +52,10 @@ pid_t start_program(const std::string& path, const std::vector<std::string>& arg
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   // Dialog programs report harmless toolkit warnings there, which would only confuse the user.
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  // Nothing else goes to the program: libvips dup()s the descriptor of each picture it reads without
+  // close-on-exec, and a dialog started meanwhile would hold that picture open. glibc closes them
+  // with close_range, or one by one where the kernel lacks it.
+  posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
   const auto pointers = [](const std::vector<std::string>& texts) {
     std::vector<char*> list;
     for (const auto& text : texts) list.push_back(const_cast<char*>(text.c_str()));
