@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
   tavo::PosixPlatform platform;
   tavo::RunRequest request;
   if (line.folder) request.folder = tavo::absolute_folder(*line.folder);
-  tavo::PosixThumbnailHost host;
+  tavo::PosixThumbnailHost host(platform.user_prefers_german());
   tavo::ModuleShrinker shrinker;
   if (line.thumbnails) request.thumbnails.emplace(tavo::ThumbnailTools{host, shrinker});
   return tavo::run(platform, request);

@@ -1,7 +1,11 @@
-// Which program shows the thumbnail run's progress in a window on the POSIX desktop.
+// Which program shows the thumbnail run's progress in a window on the POSIX desktop, and what the run
+// says when that window fails.
 #pragma once
 
+#include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 
 #include "session/desktop_session.h"
 
@@ -15,5 +19,9 @@ enum class ProgressProgram { none, zenity, kdialog };
 // goes there.
 ProgressProgram progress_program(bool needs_window, std::span<const DialogProgram> dialog_programs, bool has_zenity,
                                  bool has_kdialog, bool has_qdbus);
+
+// The one line that says why no progress window shows: its program ended with that exit code (or
+// gave no answer, without one) before the user could answer it; the run goes on without the window.
+std::string no_progress_window_line(bool german, std::string_view program, std::optional<int> exit_code);
 
 }  // namespace tavo

@@ -4,6 +4,7 @@ import json
 import os
 import re
 import shutil
+import signal
 import subprocess
 import tempfile
 import time
@@ -15,6 +16,7 @@ TAVO = os.environ["TAVO_BIN"]
 HERE = os.path.dirname(os.path.abspath(__file__))
 CAPTION = "Tavo - HTML Image Viewer"
 WINDOW_TITLE = "Thumbnails - " + CAPTION
+GERMAN_WINDOW_TITLE = "Thumbnails werden erstellt - " + CAPTION
 # What a folder may hold after a run: the pictures, whole thumbnails, the page and the script.
 LEFT_BEHIND = re.compile(r"(p\d+(_t)?\.jpg|!pictures\.html|_create-Thumbnails\.cmd)")
 
@@ -32,6 +34,7 @@ class ProgressWindow(unittest.TestCase):
         os.mkdir(self.bin)
         os.mkdir(self.pictures)
         self.log = os.path.join(self.dir, "calls.jsonl")
+        self.addCleanup(self.stop_windows)
 
     def stand_in(self, *programs):
         shutil.copy(os.path.join(HERE, "stand_in_progress.py"), self.bin)
@@ -52,6 +55,17 @@ class ProgressWindow(unittest.TestCase):
         environment.update(env or {})
         return subprocess.run([TAVO, "--thumbnails", self.pictures], env=environment, capture_output=True,
                               start_new_session=True, timeout=300)
+
+    def windows(self):
+        """The processes of the kdialog windows, which stay when kdialog has ended; stopped after the test."""
+        return [r["window"] for r in self.records() if "window" in r]
+
+    def stop_windows(self):
+        for pid in self.windows() if os.path.exists(self.log) else []:
+            try:
+                os.kill(pid, signal.SIGTERM)
+            except ProcessLookupError:
+                pass
 
     def records(self):
         with open(self.log, encoding="utf-8") as f:
@@ -81,6 +95,7 @@ class ProgressWindow(unittest.TestCase):
         self.assertEqual(window["argv"], ["zenity", "--progress", "--title=" + WINDOW_TITLE, "--text=0 of 7 pictures",
                                           "--percentage=0", "--auto-close"])
         # Each step: the count as the window's text, then the percentage.
+        self.assertEqual(lines[0], "#0 of 7 pictures")
         self.assertEqual(lines[-2:], ["#7 of 7 pictures", "100"])
         percentages = [int(line) for line in lines if not line.startswith("#")]
         self.assertEqual(percentages, sorted(set(percentages)), "not increasing")
@@ -121,6 +136,81 @@ class ProgressWindow(unittest.TestCase):
                 os.mkdir(self.pictures)
                 os.remove(self.log)
 
+    def test_a_window_that_fails_is_no_cancel_and_the_run_says_once_why(self):
+        kde = {"XDG_CURRENT_DESKTOP": "KDE"}
+        cases = [  # what fails, how the stand-ins are told to fail, the line on standard error
+            ("zenity cannot open its display", {"STAND_IN_NO_DISPLAY": "1"},
+             "tavo: no progress window: zenity ended with exit code 1; the thumbnails are made without it.\n"),
+            ("zenity cannot open its display, in German", {"STAND_IN_NO_DISPLAY": "1", "LANG": "de_DE.UTF-8"},
+             "tavo: kein Fortschrittsfenster: zenity endete mit Exit-Code 1; die Thumbnails werden ohne es erstellt.\n"),
+            ("zenity ends with a code of its own", {"STAND_IN_CANCEL_AFTER": "2", "STAND_IN_EXIT_CODE": "5"},
+             "tavo: no progress window: zenity ended with exit code 5; the thumbnails are made without it.\n"),
+            ("kdialog cannot open its display", {**kde, "STAND_IN_NO_DISPLAY": "1"},
+             "tavo: no progress window: kdialog ended with exit code 1; the thumbnails are made without it.\n"),
+            ("qdbus fails while the window is there", {**kde, "STAND_IN_QDBUS_FAILS": "4"},
+             "tavo: no progress window: qdbus ended with exit code 1; the thumbnails are made without it.\n"),
+            ("qdbus gives no answer", {**kde, "STAND_IN_QDBUS_FAILS": "4", "STAND_IN_QDBUS_HANGS": "1"},
+             "tavo: no progress window: qdbus gave no answer; the thumbnails are made without it.\n"),
+        ]
+        self.stand_in("zenity", "kdialog", "qdbus")
+        self.photos(100, "2000x1500")
+        for what, env, line in cases:
+            with self.subTest(what):
+                for name in os.listdir(self.pictures):
+                    if not name.startswith("p") or name.endswith("_t.jpg"):
+                        os.remove(os.path.join(self.pictures, name))
+                result = self.run_tavo(env)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                summary = b"100 erstellt, 0 aktuell, 0 fehlgeschlagen." if "LANG" in env else b"100 made, 0 up to date, 0 failed."
+                self.assertIn(b"Thumbnails: " + summary + b"\n", result.stdout)
+                self.assertEqual(result.stderr.decode().count("tavo: "), 1, result.stderr)
+                self.assertIn(line.encode(), result.stderr.splitlines(keepends=True))
+                if "LANG" in env:
+                    window = next(r["argv"] for r in self.records() if r.get("argv", [""])[1:2] == ["--progress"])
+                    self.assertEqual(window[2:4], ["--title=" + GERMAN_WINDOW_TITLE, "--text=0 von 100 Bildern"])
+                self.stop_windows()
+                os.remove(self.log)
+
+    def test_the_real_zenity_that_cannot_open_its_display_is_no_cancel(self):
+        zenity = shutil.which("zenity")
+        if not zenity:
+            self.skipTest("skipped: zenity is missing (tools/install-test-deps.sh installs it)")
+        with open("/proc/net/unix", encoding="ascii") as sockets:
+            taken = sockets.read()
+        number = next(n for n in range(937, 2000) if f"/tmp/.X11-unix/X{n}" not in taken
+                      and not os.path.exists(f"/tmp/.X11-unix/X{n}"))
+        self.photos(300, "2000x1500")
+        result = self.run_tavo({"PATH": os.path.dirname(zenity), "DISPLAY": f":{number}"})
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn(b"Thumbnails: 300 made, 0 up to date, 0 failed.\n", result.stdout)
+        self.assertIn(b"tavo: no progress window: zenity ended with exit code 1; the thumbnails are made without it.\n",
+                      result.stderr.splitlines(keepends=True))
+        self.assertEqual(result.stderr.count(b"tavo: "), 1, result.stderr)
+
+    def test_closing_the_kdialog_window_stops_the_run(self):
+        # The window's process ends after two steps of the bar, as when the user closes it; the next call
+        # finds it gone.
+        self.stand_in("kdialog", "qdbus", "zenity")
+        self.photos(40, "2000x1500")
+        result = self.run_tavo({"XDG_CURRENT_DESKTOP": "KDE", "STAND_IN_CLOSE_AFTER": "2"})
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertRegex(result.stdout, rb"Thumbnails: \d+ made, 0 up to date, 0 failed, \d+ not made: stopped\.\n")
+        self.assertNotIn(b"no progress window", result.stderr)
+        made = int(re.search(rb"(\d+) made", result.stdout)[1])
+        self.assertLess(made, 40)
+        self.assert_nothing_half_made(made)
+
+    def test_dialog_programs_inherit_no_picture_descriptors(self):
+        # On KDE a program is started for every step of the bar, while the other cores decode pictures.
+        self.stand_in("kdialog", "qdbus", "zenity")
+        self.photos(40, "2000x1500")
+        result = self.run_tavo({"XDG_CURRENT_DESKTOP": "KDE"})
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn(b"Thumbnails: 40 made, 0 up to date, 0 failed.\n", result.stdout)
+        started = [r for r in self.records() if "argv" in r]
+        self.assertGreater(len([r for r in started if r["argv"][0] == "qdbus"]), 40)
+        self.assertEqual([(r["argv"][:4], r["inherited"]) for r in started if r["inherited"]], [])
+
     def test_at_a_terminal_the_bar_stays_and_no_window_opens(self):
         self.stand_in("zenity")
         self.photos(3, "64x48")
@@ -138,13 +228,14 @@ class ProgressWindow(unittest.TestCase):
         calls = [r["argv"] for r in self.records() if "argv" in r]
         opened = calls[0]
         self.assertEqual(opened, ["kdialog", "--title", WINDOW_TITLE, "--progressbar", "0 of 4 pictures", "100"])
-        address = [f"org.kde.kdialog-{self.records()[0]['pid']}", "/ProgressDialog"]
+        address = [f"org.kde.kdialog-{self.windows()[0]}", "/ProgressDialog"]
         dbus = [c[3:] for c in calls if c[0] == "qdbus"]
         self.assertTrue(all(c[1:3] == address for c in calls if c[0] == "qdbus"))
         self.assertEqual(dbus[0], ["showCancelButton", "true"])
         values = [int(c[-1]) for c in dbus if c[0] == "Set"]
         self.assertEqual(values, [25, 50, 75, 100])
-        self.assertEqual([c[1] for c in dbus if c[0] == "setLabelText"], ["1 of 4 pictures", "2 of 4 pictures", "3 of 4 pictures", "4 of 4 pictures"])
+        self.assertEqual([c[1] for c in dbus if c[0] == "setLabelText"], ["1 of 4 pictures", "2 of 4 pictures", "3 of 4 pictures",
+                                                                        "4 of 4 pictures"])
         self.assertEqual(dbus[-1], ["close"])
         self.assertEqual(calls[-1][:2], ["kdialog", "--title"])  # the completion notice
 

@@ -72,6 +72,20 @@ class ThumbnailFaults(unittest.TestCase):
                    if "_t." in name and os.stat(os.path.join(self.dir, name)).st_mtime >= started - 1]
             self.assertEqual(undecodable(new), [], where)
 
+    def test_a_device_and_a_pipe_named_like_pictures_fail_and_the_others_are_made(self):
+        small_jpeg(os.path.join(self.dir, "photo.jpg"))
+        os.symlink("/dev/zero", os.path.join(self.dir, "zero.jpg"))  # endless bytes for the format detection
+        os.mkfifo(os.path.join(self.dir, "pipe.png"))
+        # A run that hangs is stopped; the limit is generous for a busy machine.
+        result = run("--thumbnails", self.dir, timeout=120)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn(b"tavo: cannot make a thumbnail of zero.jpg: not a regular file\n", result.stderr)
+        self.assertIn(b"tavo: cannot make a thumbnail of pipe.png: not a regular file\n", result.stderr)
+        self.assertIn(b"Thumbnails: 1 made, 0 up to date, 2 failed.\n", result.stdout)
+        # The page lists them as before.
+        with open(os.path.join(self.dir, PAGE), encoding="utf-8-sig") as page:
+            self.assertEqual(page.read().count("<figure>"), 3)
+
     def test_thumbnails_in_a_folder_beyond_path_max(self):
         deep = enter_folder_beyond_path_max(self, self.dir)
         small_jpeg("a.jpg")

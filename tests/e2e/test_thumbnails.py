@@ -112,6 +112,34 @@ class Thumbnails(unittest.TestCase):
         with open(self.path(PAGE), encoding="utf-8-sig") as page:
             self.assertEqual(page.read().count("<figure>"), len(self.pictures), "thumbnails are no pictures of the page")
 
+    def test_colours_stay_as_they_are_and_a_colour_profile_is_converted(self):
+        if not shutil.which("vips"):
+            self.skipTest("skipped: vips is missing (Debian: libvips-tools; tools/install-test-deps.sh installs it)")
+        flat = os.path.join(self.dir, "flat")
+        os.mkdir(flat)
+        # Flat colours without a colour profile, as most camera and phone pictures are: the thumbnail has
+        # the same colour, give or take what JPEG at quality 80 and lossy WebP change.
+        colours = [(0, 0, 254), (74, 125, 214), (0, 200, 0), (255, 0, 0)]
+        expected = {}
+        for colour in colours:
+            for extension in ("jpg", "png", "webp"):
+                name = "flat %d %d %d.%s" % (*colour, extension)
+                magick("-size", "64x48", "xc:rgb(%d,%d,%d)" % colour, "-quality", "95", os.path.join(flat, name))
+                expected[name.replace(".", "_t.")] = colour
+        # The same green stored with a Display P3 profile: its numbers differ (about 90,197,58), its colour
+        # does not, and the thumbnail has it in sRGB.
+        subprocess.run(["vips", "icc_transform", os.path.join(flat, "flat 0 200 0.png"), os.path.join(flat, "p3.png"),
+                        "p3", "--input-profile", "srgb"], check=True, capture_output=True)
+        stored = colour_at(os.path.join(flat, "p3.png"), 5, 5)
+        self.assertGreater(stored[0], 60, "the fixture is no P3 picture")
+        expected["p3_t.png"] = (0, 200, 0)
+        result = run_tavo(flat, capture_output=True, text=True)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        shown = {name: colour_at(os.path.join(flat, name), 32, 24) for name in expected}
+        wrong = {name: (shown[name], colour) for name, colour in expected.items()
+                 if any(abs(a - b) > 6 for a, b in zip(shown[name], colour))}
+        self.assertEqual(wrong, {}, "thumbnail's colour, picture's colour")
+
     def test_second_run_keeps_them_and_a_changed_picture_gets_a_new_one(self):
         self.make()
         thumbnails = [name for name in os.listdir(self.dir) if "_t." in name]

@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -52,6 +53,10 @@ pid_t start_program(const std::string& path, const std::vector<std::string>& arg
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   // Dialog programs report harmless toolkit warnings there, which would only confuse the user.
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  // Nothing else goes to the program: libvips dup()s the descriptor of each picture it reads without
+  // close-on-exec, and a dialog started meanwhile would hold that picture open. glibc closes them
+  // with close_range, or one by one where the kernel lacks it.
+  posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
   const auto pointers = [](const std::vector<std::string>& texts) {
     std::vector<char*> list;
     for (const auto& text : texts) list.push_back(const_cast<char*>(text.c_str()));
@@ -192,7 +197,11 @@ FedProgram::~FedProgram() {
 bool FedProgram::feed(std::string_view text) {
   if (!input_ || input_closed_) return false;
   for (;;) {
-    if (write(input_.get(), text.data(), text.size()) >= 0) return true;
+    const ssize_t written = write(input_.get(), text.data(), text.size());
+    if (written >= 0) {
+      given_ += static_cast<size_t>(written);
+      return true;
+    }
     if (errno == EINTR) continue;
     if (errno == EAGAIN) return !ended();
     // EPIPE: nobody reads any more (SIGPIPE is ignored in this process).
@@ -207,8 +216,20 @@ bool FedProgram::ended() {
   pid_t got;
   while ((got = waitpid(pid_, &status, WNOHANG)) < 0 && errno == EINTR) {
   }
-  if (got == pid_) ended_ = true;
+  if (got == pid_) {
+    ended_ = true;
+    if (WIFEXITED(status)) exit_code_ = WEXITSTATUS(status);
+  }
   return ended_;
+}
+
+bool FedProgram::has_read() {
+  // What the pipe still holds was not read; the pipe keeps it after the program has ended, for as
+  // long as this end is open.
+  int unread = 0;
+  if (!has_read_ && input_ && ioctl(input_.get(), FIONREAD, &unread) == 0)
+    has_read_ = static_cast<size_t>(unread) < given_;
+  return has_read_;
 }
 
 }  // namespace tavo

@@ -47,12 +47,19 @@ class FedProgram {
   bool feed(std::string_view text);
   // Whether it has ended.
   bool ended();
+  // Its exit code once it has ended; nullopt before, or when a signal ended it.
+  std::optional<int> exit_code() const { return exit_code_; }
+  // Whether it has taken any of the text it was given from its input.
+  bool has_read();
 
  private:
   pid_t pid_ = -1;
   FileDescriptor input_;
   bool ended_ = false;
   bool input_closed_ = false;
+  std::optional<int> exit_code_;
+  size_t given_ = 0;  // bytes written to its input
+  bool has_read_ = false;
 };
 
 }  // namespace tavo

@@ -10,6 +10,7 @@
 
 #include "platform/posix/posix_desktop.h"
 #include "platform/posix/posix_folders.h"
+#include "session/progress_window.h"
 
 namespace tavo {
 
@@ -41,9 +42,14 @@ bool PosixThumbnailHost::show_share(size_t done, size_t total, std::string_view 
   }
   if (!window_) return true;
   window_->show(done, total, line);
-  const bool cancelled = window_->cancelled();
-  if (cancelled || done == total) window_.reset();
-  return !cancelled;
+  const WindowState state = window_->state();
+  // A window that failed was never the user's answer: the run goes on without it, and says once why.
+  if (state == WindowState::failed && done < total) {
+    const WindowFailure& failure = window_->failure();
+    show_progress(no_progress_window_line(german_, failure.program, failure.exit_code));
+  }
+  if (state != WindowState::open || done == total) window_.reset();
+  return state != WindowState::cancelled;
 }
 
 void PosixThumbnailHost::show_progress(std::string_view text) {

@@ -10,6 +10,8 @@ namespace tavo {
 
 class PosixThumbnailHost final : public ThumbnailHost {
  public:
+  // german: the language of what it says itself (why no progress window shows).
+  explicit PosixThumbnailHost(bool german) : german_(german) {}
   std::optional<int64_t> modified_time(const std::string& path) override;
   void set_modified_time(const std::string& path, int64_t nanoseconds) override;
   double seconds() override;
@@ -18,12 +20,14 @@ class PosixThumbnailHost final : public ThumbnailHost {
   void show_failure(std::string_view line) override;
   void show_summary(std::string_view text) override;
   // Started from the desktop, a progress window: opened at the start, closed when all is done or
-  // the user pressed its Cancel button. At a terminal the bar shows the progress.
+  // the user pressed its Cancel button or closed it; one that fails is left behind and the run goes
+  // on. At a terminal the bar shows the progress.
   bool show_share(size_t done, size_t total, std::string_view title, std::string_view line) override;
 
  private:
   std::unique_ptr<ProgressWindow> window_;
   bool window_tried_ = false;
+  bool german_;
 };
 
 }  // namespace tavo

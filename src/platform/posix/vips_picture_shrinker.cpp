@@ -57,12 +57,23 @@ ShrinkResult shrink_one(const ShrinkJob& job) {
   // blocking: a named pipe that is called picture.jpg must not stop the run.
   const FileDescriptor picture = open_file(job.picture, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (!picture) return {{}, std::strerror(errno)};
+  // Only a regular file goes to the decoder: the format detection would read a device such as
+  // /dev/zero forever, and a pipe may never end.
+  struct stat info;
+  if (fstat(picture.get(), &info) != 0) return {{}, std::strerror(errno)};
+  if (!S_ISREG(info.st_mode)) return {{}, "not a regular file"};
   try {
-    // Shrinks while decoding where the format allows it (JPEG, WebP), turns the picture upright
-    // by its EXIF orientation and converts an embedded colour profile to sRGB.
-    VImage image = VImage::thumbnail_source(
-        vips::VSource::new_from_descriptor(picture.get()), kThumbnailMaxWidth,
-        VImage::option()->set("height", kThumbnailHeight)->set("size", VIPS_SIZE_DOWN)->set("export_profile", "srgb"));
+    // Shrinks while decoding where the format allows it (JPEG, WebP) and turns the picture upright
+    // by its EXIF orientation.
+    VImage image =
+        VImage::thumbnail_source(vips::VSource::new_from_descriptor(picture.get()), kThumbnailMaxWidth,
+                                 VImage::option()->set("height", kThumbnailHeight)->set("size", VIPS_SIZE_DOWN));
+    // Only a picture that carries a colour profile is converted by it; one without is taken as sRGB,
+    // as browsers take it. Asked for an export profile, libvips 8.14 converts such a picture from a
+    // profile of its own guessing and shifts every colour (pure blue gets a third of red), and a
+    // fallback sRGB import profile makes grey pictures fail.
+    if (image.get_typeof(VIPS_META_ICC_NAME) != 0)
+      image = image.icc_transform("srgb", VImage::option()->set("embedded", true));
     if (image.interpretation() != VIPS_INTERPRETATION_sRGB) image = image.colourspace(VIPS_INTERPRETATION_sRGB);
     switch (job.format) {
       case ThumbnailFormat::jpeg:
