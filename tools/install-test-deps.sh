@@ -31,6 +31,7 @@ packages=(
   strace                                      # the order of flushes and rename (tests/e2e)
   nsis osslsigncode zip                       # the Windows release: installer, signatures, zips (tools/release.sh)
   openssl python3-jsonschema python3-yaml     # a throwaway signing CA, the winget and Scoop manifests checked (tests/release)
+  liblnk-utils                                # lnkinfo reads the setup's shortcuts (tests/release)
 )
 
 build_only=false
