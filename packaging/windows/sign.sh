@@ -13,7 +13,8 @@ options=(-certs "$TAVO_SIGN_CERT" -key "$TAVO_SIGN_KEY" -h sha256 -time "$SOURCE
 [ -n "${TAVO_HOMEPAGE:-}" ] && options+=(-i "$TAVO_HOMEPAGE")
 # The password goes through a pipe, not the command line that every user can list.
 [ -n "${TAVO_SIGN_PASS:-}" ] && options+=(-readpass /dev/stdin)
-signed=$(mktemp "$file.signed.XXXXXX")
-trap 'rm -f "$signed"' EXIT
-printf '%s' "${TAVO_SIGN_PASS:-}" | osslsigncode sign "${options[@]}" -in "$file" -out "$signed" >/dev/null
-mv -f "$signed" "$file"
+# osslsigncode writes only a new file: one in a folder of its own beside the program, then moved over it.
+work=$(mktemp -d "$(dirname "$file")/.signing.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+printf '%s' "${TAVO_SIGN_PASS:-}" | osslsigncode sign "${options[@]}" -in "$file" -out "$work/signed" >/dev/null
+mv -f "$work/signed" "$file"
