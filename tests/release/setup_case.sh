@@ -56,21 +56,28 @@ make_setup() {  # setup.exe [version]
   "$here/../../packaging/windows/make_setup.sh" "$IDENTITY" "$stage" "$1" ${2:+"$2"} || fail "makensis failed"
 }
 
-# Runs the setup silently, as winget does, and waits for it.
+# Runs the setup silently, as winget does, waits for it and reads what it wrote to the registry.
 install() {  # setup.exe
   "$WINE_LOADER" "$1" /S >"$WORK/run/setup.log" 2>&1 || fail "the silent setup failed: $(cat "$WORK/run/setup.log")"
+  read_registry
 }
 
-# One value of a key, as `reg query` prints it.
+# The per-user verbs and uninstall entries, read at once: every Wine call costs seconds on a busy machine.
+read_registry() {
+  local key
+  for key in "$CLASSES\\Directory" "$UNINSTALL"; do "$WINE_LOADER" reg query "$key" /s; done | tr -d '\r' >"$WORK/run/registry.txt"
+}
+
+# One value of a key ("" for its default value, which reg names in the user's language, as
+# "(Default)" or "(Standard)"), as `reg query` printed it.
 registry_value() {  # key value|""
-  local output
-  if [ -z "$2" ]; then
-    output=$("$WINE_LOADER" reg query "$1" /ve 2>/dev/null) || fail "no key $1"
-  else
-    output=$("$WINE_LOADER" reg query "$1" /v "$2" 2>/dev/null) || fail "no value $2 in $1"
-  fi
-  output=$(grep -m1 -E '^    .*    REG_(SZ|DWORD|EXPAND_SZ)    ' <<<"${output//$'\r'/}") || fail "no value ${2:-(default)} in $1"
-  echo "${output#*    REG_*    }"
+  local key=HKEY_CURRENT_USER${1#HKCU}
+  awk -v key="$key" -v name="$2" '
+    /^HKEY_/ { inside = ($0 == key); next }
+    inside && (name == "" ? $0 ~ /^    \([^)]*\)    REG_/ : index($0, "    " name "    REG_") == 1) {
+      sub(/^    .*    REG_[A-Z_]*    /, ""); print; found = 1; exit
+    }
+    END { exit !found }' "$WORK/run/registry.txt" || fail "no value ${2:-(default)} in $1"
 }
 
 # What the setup may touch, for comparing before and after: the files of the user's profile (not
@@ -213,7 +220,7 @@ case_install_over_older() {
   grep -q "README of 0.9.0.0" "$INSTDIR_UNIX/README.txt" || fail "the older setup did not install its README"
   install "$WORK/Tavo-current.exe"
   local entries
-  entries=$("$WINE_LOADER" reg query "$UNINSTALL" | tr -d '\r' | grep -ci '^HKEY_CURRENT_USER\\.*\\Uninstall\\')
+  entries=$(grep -c '\\Uninstall\\[^\\]*$' "$WORK/run/registry.txt")
   expect_equal "the number of uninstall entries" "$entries" 1
   expect_equal "the DisplayVersion" "$(registry_value "$UNINSTALL\\$TAVO_PRODUCT_NAME" DisplayVersion)" "$TAVO_VERSION"
   grep -q "README of the current build" "$INSTDIR_UNIX/README.txt" || fail "the README was not replaced"
