@@ -29,6 +29,9 @@ packages=(
   zenity libglib2.0-bin                       # the Linux dialogs and notices; gio launches the desktop entry (tests/desktop)
   dpkg-dev file lintian desktop-file-utils man-db  # the Debian package, built, checked and installed (tests/package)
   strace                                      # the order of flushes and rename (tests/e2e)
+  nsis osslsigncode zip                       # the Windows release: installer, signatures, zips (tools/release.sh)
+  openssl python3-jsonschema python3-yaml     # a throwaway signing CA, the winget and Scoop manifests checked (tests/release)
+  liblnk-utils                                # lnkinfo reads the setup's shortcuts (tests/release)
 )
 
 build_only=false

@@ -70,9 +70,21 @@ int run(const tavo::CommandLine& line) {
   return tavo::run(platform, request);
 }
 
+// People keep Tavo.exe in folders of downloaded files, which may hold a DLL named like one of
+// Windows'. From here on every DLL that is loaded by name, by this program or by the system's own
+// code on its behalf, comes from System32 only. Windows 7 has the call only with update KB2533623,
+// so it is looked up; without it, the current folder at least is taken out of the search.
+void load_dlls_from_system32_only() {
+  using SetDefaultDllDirectoriesFunction = BOOL(WINAPI*)(DWORD);
+  const auto set_default_dll_directories = reinterpret_cast<SetDefaultDllDirectoriesFunction>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "SetDefaultDllDirectories")));
+  if (!set_default_dll_directories || !set_default_dll_directories(LOAD_LIBRARY_SEARCH_SYSTEM32)) SetDllDirectoryW(L"");
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  load_dlls_from_system32_only();
   // The shell's folder dialog and progress dialog are built from COM objects, which need COM on
   // this thread.
   const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);

@@ -1,10 +1,11 @@
 #!/usr/bin/python3
 """Inspects a built Tavo.exe without running it: inspect_exe.py EXE i386|x86-64 ICON NAME TITLE VERSION.
 
-Checks the kind of PE file and its GUI subsystem, that it needs no DLL beyond those of Windows and calls
-the W functions (MessageBoxTimeoutW only looked up at run time), the version block, the icon group "I"
-with the one image of ICON, and the manifest. NAME, TITLE and VERSION are the identity the build was
-given. The 32-bit release cannot run here, so this is its test. Exits 77 (skipped) without the exe."""
+Checks the kind of PE file and its GUI subsystem, that it imports only Windows' Known DLLs and takes
+later DLLs from System32 only, that it calls the W functions (MessageBoxTimeoutW only looked up at run
+time), the version block, the icon group "I" with the one image of ICON, and the manifest. NAME, TITLE
+and VERSION are the identity the build was given. The 32-bit release cannot run here, so this is its
+test. Exits 77 (skipped) without the exe."""
 import pathlib
 import struct
 import subprocess
@@ -16,7 +17,13 @@ except ImportError:
     print("SKIP: the Python module pefile is missing (Debian: python3-pefile; tools/install-test-deps.sh installs it)")
     sys.exit(77)
 
-WINDOWS_DLLS = {"kernel32.dll", "user32.dll", "shell32.dll", "ole32.dll", "advapi32.dll", "msvcrt.dll"}
+# Windows' Known DLLs (HKLM\System\CurrentControlSet\Control\Session Manager\KnownDLLs) on every
+# Windows from 7 to 11: the loader takes these from System32 whatever lies beside the exe, so a DLL of
+# the same name in a folder of downloads is never loaded in their place. Every load-time import must be
+# one of them; anything else has to be loaded at run time from System32.
+KNOWN_DLLS = {"advapi32.dll", "clbcatq.dll", "comdlg32.dll", "gdi32.dll", "imagehlp.dll", "imm32.dll", "kernel32.dll",
+              "msctf.dll", "msvcrt.dll", "normaliz.dll", "nsi.dll", "ole32.dll", "oleaut32.dll", "psapi.dll",
+              "rpcrt4.dll", "sechost.dll", "setupapi.dll", "shell32.dll", "shlwapi.dll", "user32.dll", "ws2_32.dll"}
 W_FUNCTIONS = ["GetModuleFileNameW", "FindFirstFileW", "FindNextFileW", "CreateFileW", "MoveFileExW",
                "SetFileAttributesW", "SHBrowseForFolderW", "MessageBoxW", "MessageBoxIndirectW",
                "RegOpenKeyExW", "RegQueryValueExW", "ExpandEnvironmentStringsW"]
@@ -62,7 +69,7 @@ def main():
     check(f"file format {file_format}" in dump, f"objdump does not see {file_format}")
     check("(Windows GUI)" in dump, "not the GUI subsystem")
     dlls = {line.split(":", 1)[1].strip().lower() for line in dump.splitlines() if "DLL Name:" in line}
-    check(dlls and dlls <= WINDOWS_DLLS, f"imports DLLs beyond Windows' own: {sorted(dlls - WINDOWS_DLLS)}")
+    check(dlls and dlls <= KNOWN_DLLS, f"imports DLLs that are not Known DLLs: {sorted(dlls - KNOWN_DLLS)}")
 
     pe = pefile.PE(exe)
     check(pe.OPTIONAL_HEADER.Magic == magic, f"optional header magic {pe.OPTIONAL_HEADER.Magic:#x}")
@@ -70,6 +77,10 @@ def main():
     imported = {imp.name.decode() for entry in pe.DIRECTORY_ENTRY_IMPORT for imp in entry.imports if imp.name}
     check(not [name for name in imported if "MessageBoxTimeout" in name], "MessageBoxTimeout is imported")
     check(b"MessageBoxTimeoutW\0" in pathlib.Path(exe).read_bytes(), "no name MessageBoxTimeoutW to look up at run time")
+    # DLLs loaded later come from System32 only; the call is looked up, as Windows 7 may lack it.
+    check("SetDefaultDllDirectories" not in imported, "SetDefaultDllDirectories is imported, so Windows 7 without KB2533623 cannot start the exe")
+    check(b"SetDefaultDllDirectories\0" in pathlib.Path(exe).read_bytes(), "no name SetDefaultDllDirectories to look up at run time")
+    check("SetDllDirectoryW" in imported, "SetDllDirectoryW, the fallback without SetDefaultDllDirectories, is not imported")
     for name in W_FUNCTIONS:
         check(name in imported, f"{name} is not imported")
         check(name[:-1] + "A" not in imported, f"{name[:-1]}A is imported")

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds the Windows setup from a folder of the files it installs:
+# make_setup.sh IDENTITY STAGE OUTFILE [VERSION]. IDENTITY is the release_identity.sh of a build,
+# STAGE holds Tavo.exe (64-bit), README.txt and COPYRIGHT.txt, VERSION replaces the identity's
+# (the tests build an older setup with it). With TAVO_SIGN_CERT and TAVO_SIGN_KEY set, the setup and
+# its uninstaller are signed (sign.sh).
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+identity=$1 stage=$2 outfile=$3
+# shellcheck source=/dev/null
+. "$identity"
+version=${4:-$TAVO_VERSION}
+# sign.sh runs inside makensis and names the signed program by these.
+export TAVO_PRODUCT_TITLE TAVO_HOMEPAGE
+defines=(
+  -DVERSION="$version" -DPRODUCT_NAME="$TAVO_PRODUCT_NAME" -DPRODUCT_TITLE="$TAVO_PRODUCT_TITLE"
+  -DPUBLISHER="$TAVO_PUBLISHER" -DCOPYRIGHT="$TAVO_COPYRIGHT" -DHOMEPAGE="$TAVO_HOMEPAGE"
+  -DSTAGE="$(realpath "$stage")" -DICON="$(realpath "$here/../../res/tavo.ico")" -DOUTFILE="$(realpath -m "$outfile")"
+)
+if [ -n "${TAVO_SIGN_CERT:-}" ]; then defines+=(-DSIGN="$here/sign.sh"); fi
+# -V2: warnings and errors only, and -WX makes a warning fail the build; the script is UTF-8.
+makensis -V2 -WX -INPUTCHARSET UTF8 "${defines[@]}" "$here/tavo.nsi"

@@ -1,0 +1,245 @@
+#!/usr/bin/env bash
+# One test of the Windows setup under Wine, on a copy of the run's prefix:
+#   setup_case.sh CASE PREFIX_DIR WIN64_DIR LINUX_DIR SHOT_DIR
+# The setup is made here by packaging/windows/make_setup.sh from WIN64_DIR's Tavo.exe, with the
+# identity of LINUX_DIR; WIN64_DIR also holds the tests' launch_command.exe. Wine's shell ignores
+# per-user classes, so nothing can click Explorer's menu here: each verb's command is read from the
+# registry, filled in as Explorer fills it and started with exactly that command line.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=SCRIPTDIR/../wine/wine_lib.sh
+. "$here/../wine/wine_lib.sh"
+
+[ $# = 5 ] || {
+  echo "usage: setup_case.sh CASE PREFIX_DIR WIN64_DIR LINUX_DIR SHOT_DIR" >&2
+  exit 2
+}
+CASE=$1
+TEMPLATE=$(realpath -m "$2") WIN64_DIR=$(realpath -m "$3") LINUX_DIR=$(realpath -m "$4") SHOT_DIR=$(realpath -m "$5")
+FAILURE_SHOT=$SHOT_DIR/setup-$CASE-failure.png
+TAVO_EXE=$WIN64_DIR/Tavo.exe LAUNCH_EXE=$WIN64_DIR/tests/launch_command.exe
+IDENTITY=$LINUX_DIR/release_identity.sh
+CAPTION="^${TAVO_PRODUCT_TITLE:?}\$"
+PAGE='!pictures.html'
+CLASSES='HKCU\Software\Classes'
+UNINSTALL='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall'
+
+setup() {
+  skip_without_wine
+  local tool
+  for tool in makensis lnkinfo convert; do
+    command -v "$tool" >/dev/null || {
+      echo "SKIP: $tool is missing (tools/install-test-deps.sh installs nsis, liblnk-utils and imagemagick)" >&2
+      exit "$SKIP_CODE"
+    }
+  done
+  skip_without_builds "$TAVO_EXE" "$LAUNCH_EXE" "$IDENTITY" "$LINUX_DIR/linux/copyright"
+  mkdir -p "$SHOT_DIR"
+  copy_prefix
+  # shellcheck source=/dev/null
+  . "$IDENTITY"
+  # The user's profile as Windows names it, and its folder here.
+  PROFILE=$("$WINE_LOADER" cmd /c echo %USERPROFILE% | tr -d '\r')
+  PROFILE_UNIX=$("$WINE_LOADER" winepath -u "$PROFILE" | tr -d '\r')
+  PROFILE_UNIX=${PROFILE_UNIX%/}
+  INSTDIR_UNIX=$PROFILE_UNIX/AppData/Local/Programs/$TAVO_PRODUCT_NAME
+}
+
+# A setup of this build's Tavo.exe; with a version, one that claims to be that version, and whose
+# README says which it is.
+make_setup() {  # setup.exe [version]
+  local stage=$WORK/stage-${2:-current}
+  mkdir -p "$stage"
+  cp "$TAVO_EXE" "$stage/Tavo.exe"
+  echo "README of ${2:-the current build}" >"$stage/README.txt"
+  cp "$LINUX_DIR/linux/copyright" "$stage/COPYRIGHT.txt"
+  "$here/../../packaging/windows/make_setup.sh" "$IDENTITY" "$stage" "$1" ${2:+"$2"} || fail "makensis failed"
+}
+
+# Runs the setup silently, as winget does, waits for it and reads what it wrote to the registry.
+install() {  # setup.exe
+  "$WINE_LOADER" "$1" /S >"$WORK/run/setup.log" 2>&1 || fail "the silent setup failed: $(cat "$WORK/run/setup.log")"
+  read_registry
+}
+
+# The per-user verbs and uninstall entries, read at once: every Wine call costs seconds on a busy machine.
+read_registry() {
+  local key
+  for key in "$CLASSES\\Directory" "$UNINSTALL"; do "$WINE_LOADER" reg query "$key" /s; done | tr -d '\r' >"$WORK/run/registry.txt"
+}
+
+# One value of a key ("" for its default value, which reg names in the user's language, as
+# "(Default)" or "(Standard)"), as `reg query` printed it.
+registry_value() {  # key value|""
+  local key=HKEY_CURRENT_USER${1#HKCU}
+  awk -v key="$key" -v name="$2" '
+    /^HKEY_/ { inside = ($0 == key); next }
+    inside && (name == "" ? $0 ~ /^    \([^)]*\)    REG_/ : index($0, "    " name "    REG_") == 1) {
+      sub(/^    .*    REG_[A-Z_]*    /, ""); print; found = 1; exit
+    }
+    END { exit !found }' "$WORK/run/registry.txt" || fail "no value ${2:-(default)} in $1"
+}
+
+# What the setup may touch, for comparing before and after: the files of the user's profile (not
+# its temporary folder, where an uninstaller runs from a copy of itself that Windows deletes at the
+# next start) and the keys and values of the per-user classes and uninstall entries.
+snapshot() {
+  local temp
+  temp=$(realpath "$("$WINE_LOADER" winepath -u "$("$WINE_LOADER" cmd /c echo %TEMP% | tr -d '\r')" | tr -d '\r')")
+  find "$(realpath "$WINEPREFIX/drive_c/users")" -path "$temp" -prune -o -print | LC_ALL=C sort
+  local key
+  for key in "$CLASSES" "$UNINSTALL"; do "$WINE_LOADER" reg query "$key" /s | tr -d '\r' | grep -v '^$' || true; done
+}
+
+# Starts the command line through the launcher, as Explorer starts a verb, in the background.
+launch() {  # command-line
+  printf '%s' "$1" >"$WORK/run/command.txt"
+  (cd "$WORK/run" && exec "$WINE_LOADER" "$LAUNCH_EXE" "$(windows_path "$WORK/run/command.txt")") >"$WORK/run/tavo.log" 2>&1 &
+  TAVO_PID=$!
+}
+
+# A fresh folder of two small photos.
+make_pictures() {  # dir
+  rm -rf "$1"
+  mkdir -p "$1"
+  convert -size 800x600 xc:green -quality 90 "$1/green.jpg"
+  convert -size 600x800 xc:red -quality 90 "$1/Straße.jpg"
+  touch -d '1 hour ago' "$1"/*
+}
+
+# Runs one command line on a folder of pictures as Explorer would and checks what it made there:
+# the page, and the thumbnails when asked for.
+run_on_pictures() {  # command-line folder thumbnails:yes|no
+  make_pictures "$2"
+  echo "starting: $1"
+  launch "$1"
+  answer "$CAPTION" Return # the completion notice
+  finish_tavo
+  expect_exit 0
+  if [ "$3" = yes ]; then
+    expect_entries "$2" green.jpg Straße.jpg green_t.jpg Straße_t.jpg "$PAGE" _create-Thumbnails.cmd
+  else
+    expect_entries "$2" green.jpg Straße.jpg "$PAGE" _create-Thumbnails.cmd
+  fi
+  grep -qF 'Straße.jpg' "$2/$PAGE" || fail "the page of $2 does not show Straße.jpg"
+}
+
+expect_equal() {  # what actual expected
+  [ "$2" = "$3" ] || fail "$1 is \"$2\", expected \"$3\""
+}
+
+# A shortcut's target, arguments and icon, as lnkinfo reads them from the file.
+shortcut_field() {  # lnk field
+  lnkinfo "$1" | sed -n "s/^\t$2[[:space:]]*: //p"
+}
+
+# Silent install, the files, the Apps & Features entry, every verb run as Explorer runs it, the
+# shortcuts, then the quiet uninstall, which must leave the profile and the registry as they were.
+case_install_use_uninstall() {
+  make_setup "$WORK/Tavo-current.exe"
+  # The display first: a Wine server started without one keeps later windows from showing.
+  start_display
+  # Windows always has these two keys; a new Wine prefix has not, and the uninstaller leaves them.
+  local key
+  for key in "$CLASSES" "$UNINSTALL"; do "$WINE_LOADER" reg add "$key" /f >/dev/null; done
+  local before
+  before=$(snapshot)
+  install "$WORK/Tavo-current.exe"
+
+  expect_entries "$INSTDIR_UNIX" Tavo.exe README.txt COPYRIGHT.txt uninstall.exe
+  cmp "$INSTDIR_UNIX/Tavo.exe" "$TAVO_EXE" || fail "the installed Tavo.exe is not the build's"
+  local instdir exe
+  instdir=$(registry_value "$UNINSTALL\\$TAVO_PRODUCT_NAME" InstallLocation)
+  expect_equal InstallLocation "$instdir" "$PROFILE\\AppData\\Local\\Programs\\$TAVO_PRODUCT_NAME"
+  exe="$instdir\\Tavo.exe"
+  key="$UNINSTALL\\$TAVO_PRODUCT_NAME"
+  expect_equal DisplayName "$(registry_value "$key" DisplayName)" "$TAVO_PRODUCT_NAME"
+  expect_equal DisplayVersion "$(registry_value "$key" DisplayVersion)" "$TAVO_VERSION"
+  expect_equal Publisher "$(registry_value "$key" Publisher)" "$TAVO_PUBLISHER"
+  expect_equal DisplayIcon "$(registry_value "$key" DisplayIcon)" "$exe,0"
+  expect_equal UninstallString "$(registry_value "$key" UninstallString)" "\"$instdir\\uninstall.exe\""
+  expect_equal QuietUninstallString "$(registry_value "$key" QuietUninstallString)" "\"$instdir\\uninstall.exe\" /S"
+  local size kilobytes
+  size=$(registry_value "$key" EstimatedSize)
+  kilobytes=$(du -sk "$INSTDIR_UNIX" | cut -f1)
+  (((size) > kilobytes / 2 && (size) < kilobytes * 2)) || fail "EstimatedSize $size KB for $kilobytes KB installed"
+
+  # The four verbs: on a folder with a name beyond ASCII (%1), and on the background of a drive's
+  # root (%V), which Explorer passes as E:\.
+  local folder="$WORK/Urlaub Ωmega 東京" drive=$WORK/drive verb class text command filled
+  ln -sfn "$drive" "$WINEPREFIX/dosdevices/e:"
+  for verb in "Directory:Tavo.MakePage:Make gallery page:no" \
+              "Directory:Tavo.MakePageWithThumbnails:Make gallery page with thumbnails:yes" \
+              "Directory\\Background:Tavo.MakePage:Make gallery page:no" \
+              "Directory\\Background:Tavo.MakePageWithThumbnails:Make gallery page with thumbnails:yes"; do
+    IFS=: read -r class key text thumbnails <<<"$verb"
+    key="$CLASSES\\$class\\shell\\$key"
+    expect_equal "the text of $key" "$(registry_value "$key" "")" "$text"
+    expect_equal "the icon of $key" "$(registry_value "$key" Icon)" "$exe,0"
+    command=$(registry_value "$key\\command" "")
+    if [ "$class" = Directory ]; then
+      [[ $command == *%1* ]] || fail "$key's command has no %1: $command"
+      filled=${command//%1/$(windows_path "$folder")}
+      run_on_pictures "$filled" "$folder" "$thumbnails"
+    else
+      [[ $command == *%V* ]] || fail "$key's command has no %V: $command"
+      filled=${command//%V/E:\\}
+      run_on_pictures "$filled" "$drive" "$thumbnails"
+    fi
+  done
+
+  # Send To starts the shortcut's target with its arguments and the chosen folder; the Start-menu
+  # entry starts the program without any.
+  local programs=$PROFILE_UNIX/AppData/Roaming/Microsoft/Windows
+  local send_to="$programs/SendTo/Tavo gallery page with thumbnails.lnk" start_menu="$programs/Start Menu/Programs/$TAVO_PRODUCT_NAME.lnk"
+  expect_equal "the Send To target" "$(shortcut_field "$send_to" "Local path")" "$exe"
+  expect_equal "the Send To arguments" "$(shortcut_field "$send_to" "Command line arguments")" "--thumbnails"
+  expect_equal "the Send To icon" "$(shortcut_field "$send_to" "Icon location")" "$exe"
+  expect_equal "the Start-menu target" "$(shortcut_field "$start_menu" "Local path")" "$exe"
+  expect_equal "the Start-menu arguments" "$(shortcut_field "$start_menu" "Command line arguments")" ""
+  run_on_pictures "\"$(shortcut_field "$send_to" "Local path")\" $(shortcut_field "$send_to" "Command line arguments") \"$(windows_path "$folder")\"" \
+    "$folder" yes
+
+  # The quiet uninstall as Apps & Features or winget starts it: the uninstaller copies itself to the
+  # temporary folder and returns at once, so the test waits until every Wine process has ended.
+  launch "$(registry_value "$UNINSTALL\\$TAVO_PRODUCT_NAME" QuietUninstallString)"
+  finish_tavo
+  expect_exit 0
+  "$WINESERVER" -w
+  [ ! -e "$INSTDIR_UNIX" ] || fail "the uninstaller left $(find "$INSTDIR_UNIX" | tr '\n' ' ')"
+  diff <(echo "$before") <(snapshot) || fail "the uninstaller left the files or keys above (> is after)"
+  [ -f "$folder/$PAGE" ] && [ -f "$drive/green_t.jpg" ] || fail "the uninstaller removed the user's pages or thumbnails"
+}
+
+# An install over an older version replaces it: one entry, the new version, the new files.
+case_install_over_older() {
+  make_setup "$WORK/Tavo-older.exe" 0.9.0.0
+  make_setup "$WORK/Tavo-current.exe"
+  install "$WORK/Tavo-older.exe"
+  expect_equal "the older DisplayVersion" "$(registry_value "$UNINSTALL\\$TAVO_PRODUCT_NAME" DisplayVersion)" 0.9.0.0
+  grep -q "README of 0.9.0.0" "$INSTDIR_UNIX/README.txt" || fail "the older setup did not install its README"
+  install "$WORK/Tavo-current.exe"
+  local entries
+  entries=$(grep -c '\\Uninstall\\[^\\]*$' "$WORK/run/registry.txt")
+  expect_equal "the number of uninstall entries" "$entries" 1
+  expect_equal "the DisplayVersion" "$(registry_value "$UNINSTALL\\$TAVO_PRODUCT_NAME" DisplayVersion)" "$TAVO_VERSION"
+  grep -q "README of the current build" "$INSTDIR_UNIX/README.txt" || fail "the README was not replaced"
+  expect_entries "$INSTDIR_UNIX" Tavo.exe README.txt COPYRIGHT.txt uninstall.exe
+}
+
+# Where Tavo speaks German, so do its verbs and its Send To shortcut.
+case_german() {
+  export LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8
+  make_setup "$WORK/Tavo-current.exe"
+  install "$WORK/Tavo-current.exe"
+  expect_equal "the German page verb" "$(registry_value "$CLASSES\\Directory\\shell\\Tavo.MakePage" "")" "Galerieseite erstellen"
+  expect_equal "the German thumbnail verb" \
+    "$(registry_value "$CLASSES\\Directory\\Background\\shell\\Tavo.MakePageWithThumbnails" "")" "Galerieseite mit Thumbnails erstellen"
+  local send_to
+  send_to=$(find "$WINEPREFIX/drive_c/users" -path '*/SendTo/*.lnk' -printf '%f\n')
+  expect_equal "the Send To shortcut" "$send_to" "Tavo-Galerieseite mit Thumbnails.lnk"
+}
+
+setup
+"case_$CASE"
+echo "PASS: setup $CASE"
