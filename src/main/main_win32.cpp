@@ -60,7 +60,7 @@ int run(const tavo::CommandLine& line) {
   }
   tavo::Win32Platform platform;
   tavo::RunRequest request;
-  if (line.folder) request.folder = tavo::absolute_folder(*line.folder);
+  if (line.folder) request.folder = tavo::absolute_folder(tavo::windows_folder_argument(*line.folder));
   // Without --thumbnails nothing of the console or the imaging component is touched.
   if (!line.thumbnails) return tavo::run(platform, request);
   tavo::Win32Console console;

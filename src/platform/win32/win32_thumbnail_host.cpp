@@ -35,9 +35,7 @@ double Win32ThumbnailHost::seconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-void Win32ThumbnailHost::show_progress(std::string_view text) {
-  if (console_.present()) console_.write_error(text);
-}
+void Win32ThumbnailHost::show_progress(std::string_view text) { console_.write_progress(text); }
 
 void Win32ThumbnailHost::show_failure(std::string_view line) {
   if (console_.present()) {

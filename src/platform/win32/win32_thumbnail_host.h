@@ -21,7 +21,8 @@ class Win32ThumbnailHost final : public ThumbnailHost {
   void set_modified_time(const std::string& path, int64_t nanoseconds) override;
   double seconds() override;
   bool progress_is_terminal() override { return console_.terminal(); }
-  // Without a console progress is not shown, and failures are kept for a box with the summary.
+  // Progress shows only on a standard error; with nowhere at all to write, failures are kept for a
+  // box with the summary.
   void show_progress(std::string_view text) override;
   void show_failure(std::string_view line) override;
   void show_summary(std::string_view text) override;
