@@ -52,6 +52,17 @@ start_command_line() {  # [option...] "command line"
   TAVO_PID=$!
 }
 
+# As start_tavo_with, and Tavo.exe's peak resident memory in MiB goes to $WORK/run/peak.
+start_tavo_measured() {  # argument...
+  (cd "$WORK/run" && exec env SOURCE_DATE_EPOCH=$EPOCH /usr/bin/python3 -c '
+import resource, subprocess, sys
+code = subprocess.call(sys.argv[2:])
+with open(sys.argv[1], "w") as peak:
+    peak.write("%d\n" % (resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss // 1024))
+sys.exit(code)' "$WORK/run/peak" "$WINE_LOADER" "$TAVO_EXE" "$@") >"$WORK/run/stdout" 2>"$WORK/run/tavo.log" &
+  TAVO_PID=$!
+}
+
 # The pictures of the main cases: a camera photo lying on its side (red on top, blue below, stored
 # 800 x 600 with orientation 6: turn a quarter clockwise to show) with a GPS position and the camera's
 # make, a plain 4000 x 3000 photo with a name outside ASCII, a screenshot PNG with EXIF, a WebP and a
@@ -214,6 +225,30 @@ case_output_without_error() {
   finish_tavo
   expect_exit 0
   expect_entries "$dir" good.jpg broken.jpg good_t.jpg "$PAGE" "$SCRIPT"
+}
+
+# Files over 2 GiB (sparse, so they take no disk) beside a small photo: one holds nothing but zeros, one
+# is a photo followed by zeros. Each is read only as far as its decoder needs, never copied whole
+# (which a 32-bit Tavo.exe cannot even hold): the first is named as failed, the others are made, and
+# Tavo.exe's memory stays far below the files' size.
+case_big_files() {
+  local dir=$WORK/Big
+  mkdir -p "$dir"
+  convert -size 400x300 xc:green -quality 90 "$dir/small.jpg"
+  convert -size 400x300 xc:blue -quality 90 "$dir/long tail.jpg"
+  : >"$dir/zeros.jpg"
+  truncate -s 2100M "$dir/zeros.jpg" "$dir/long tail.jpg"
+  start_display
+  start_tavo_measured --thumbnails "$(windows_path "$dir")"
+  answer "$CAPTION" Return
+  finish_tavo
+  expect_exit 0
+  expect_in "$WORK/run/tavo.log" "tavo: cannot make a thumbnail of zeros.jpg: "
+  expect_in "$WORK/run/stdout" "Thumbnails: 2 made, 0 up to date, 1 failed."
+  expect_entries "$dir" small.jpg "long tail.jpg" zeros.jpg small_t.jpg "long tail_t.jpg" "$PAGE" "$SCRIPT"
+  local peak
+  peak=$(cat "$WORK/run/peak")
+  ((peak < 512)) || fail "Tavo.exe took $peak MiB for files of 2100 MiB: they were read whole"
 }
 
 # Started as Explorer starts it, with no console and no handles: the progress dialog shows, is
