@@ -15,6 +15,7 @@
 #include "platform/win32/win32_text.h"
 #include "platform/win32/win32_thumbnail_host.h"
 #include "text/identity.h"
+#include "thumbs/thumbnail_texts.h"
 
 namespace {
 
@@ -64,7 +65,10 @@ int run(const tavo::CommandLine& line) {
   // Without --thumbnails nothing of the console or the imaging component is touched.
   if (!line.thumbnails) return tavo::run(platform, request);
   tavo::Win32Console console;
-  tavo::Win32ThumbnailHost host(console);
+  const bool german = platform.user_prefers_german();
+  tavo::Win32ThumbnailHost host(console, [german](std::string_view summary, std::span<const std::string> failures) {
+    return tavo::failures_box_text(german, summary, failures);
+  });
   tavo::WicPictureShrinker shrinker;
   request.thumbnails.emplace(tavo::ThumbnailTools{host, shrinker});
   return tavo::run(platform, request);

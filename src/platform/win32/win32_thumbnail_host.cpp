@@ -41,7 +41,7 @@ void Win32ThumbnailHost::show_failure(std::string_view line) {
   if (console_.present()) {
     console_.write_error(line);
   } else {
-    failures_.append(line);
+    failures_.emplace_back(line);
   }
 }
 
@@ -49,7 +49,7 @@ void Win32ThumbnailHost::show_summary(std::string_view text) {
   if (console_.present()) {
     console_.write_output(std::string(text) + "\n");
   } else if (!failures_.empty()) {
-    const std::wstring body = box_text(std::string(text) + "\n\n" + failures_);
+    const std::wstring body = box_text(failures_box_text_(text, failures_));
     MessageBoxW(nullptr, body.c_str(), box_text(kProductTitle).c_str(), MB_OK | MB_ICONWARNING | MB_SETFOREGROUND);
   }
 }
