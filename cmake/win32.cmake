@@ -26,4 +26,9 @@ target_link_libraries(Tavo PRIVATE tavo_core shell32 ole32 uuid windowscodecs)
 # wWinMain takes the command line as UTF-16; -static keeps the C++ runtime inside the exe; without a
 # link time stamp the same sources give the same exe.
 target_link_options(Tavo PRIVATE -municode -static -Wl,--no-insert-timestamp)
+# The 32-bit exe may then use 4 GiB of address space on a 64-bit Windows instead of 2 GiB; the 64-bit
+# linker sets the flag by itself.
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  target_link_options(Tavo PRIVATE -Wl,--large-address-aware)
+endif()
 set_source_files_properties(${generated_dir}/tavo.rc PROPERTIES OBJECT_DEPENDS "${TAVO_ICON};${TAVO_MANIFEST}")

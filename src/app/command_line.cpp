@@ -35,6 +35,12 @@ CommandLine parse_command_line(std::span<const std::string_view> arguments) {
   return line;
 }
 
+std::string windows_folder_argument(std::string_view folder) {
+  std::string typed(folder);
+  if (typed.ends_with('"')) typed.back() = '\\';
+  return typed;
+}
+
 std::string usage_text(std::string_view program) {
   return "usage: " + std::string(program) + " [--thumbnails] [FOLDER]";
 }

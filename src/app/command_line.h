@@ -20,6 +20,11 @@ struct CommandLine {
 // folder or an unknown option is bad usage; --help and --version win over everything after them.
 CommandLine parse_command_line(std::span<const std::string_view> arguments);
 
+// A Windows folder argument as it was typed. Windows' argument rules read the backslash before a
+// closing quote as escaping it, so "E:\" arrives as E:" and "D:\Photos\" as D:\Photos"; as no Windows
+// name can hold a quote, a trailing one is the backslash it was.
+std::string windows_folder_argument(std::string_view folder);
+
 // The one-line usage and the full help of the program called so; without_folder says in a sentence
 // where the program looks when no folder is named.
 std::string usage_text(std::string_view program);

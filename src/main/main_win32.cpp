@@ -15,6 +15,7 @@
 #include "platform/win32/win32_text.h"
 #include "platform/win32/win32_thumbnail_host.h"
 #include "text/identity.h"
+#include "thumbs/thumbnail_texts.h"
 
 namespace {
 
@@ -60,11 +61,14 @@ int run(const tavo::CommandLine& line) {
   }
   tavo::Win32Platform platform;
   tavo::RunRequest request;
-  if (line.folder) request.folder = tavo::absolute_folder(*line.folder);
+  if (line.folder) request.folder = tavo::absolute_folder(tavo::windows_folder_argument(*line.folder));
   // Without --thumbnails nothing of the console or the imaging component is touched.
   if (!line.thumbnails) return tavo::run(platform, request);
   tavo::Win32Console console;
-  tavo::Win32ThumbnailHost host(console);
+  const bool german = platform.user_prefers_german();
+  tavo::Win32ThumbnailHost host(console, [german](std::string_view summary, std::span<const std::string> failures) {
+    return tavo::failures_box_text(german, summary, failures);
+  });
   tavo::WicPictureShrinker shrinker;
   request.thumbnails.emplace(tavo::ThumbnailTools{host, shrinker});
   return tavo::run(platform, request);

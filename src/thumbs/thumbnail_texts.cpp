@@ -1,6 +1,7 @@
 // What the thumbnail run tells the user: progress, failures and the closing summary.
 #include "thumbs/thumbnail_texts.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "text/identity.h"
@@ -11,12 +12,18 @@ namespace tavo {
 namespace {
 
 constexpr size_t kBarWidth = 30;
+// As many failure lines as a box shows on a small screen; a box taller than the screen hides its button.
+constexpr size_t kFailuresInABox = 20;
 
 constexpr TextPair kCannotRead = {"cannot make a thumbnail of ", "kein Thumbnail für "};
 constexpr TextPair kMade = {" made, ", " erstellt, "};
 constexpr TextPair kUpToDate = {" up to date, ", " aktuell, "};
 constexpr TextPair kFailed = {" failed", " fehlgeschlagen"};
 constexpr TextPair kStopped = {" not made: stopped", " nicht erstellt: abgebrochen"};
+constexpr TextPair kAnd = {"\u2026 and ", "\u2026 und "};
+constexpr TextPair kMoreHowToSeeAll = {
+    " more: run Tavo.exe --thumbnails FOLDER in a command prompt to see them all.",
+    " weitere: Tavo.exe --thumbnails ORDNER in der Eingabeaufforderung zeigt sie alle."};
 constexpr TextPair kKept = {"kept: larger than a thumbnail", "behalten: größer als ein Thumbnail"};
 constexpr TextPair kWindowTitle = {"Thumbnails - ", "Thumbnails werden erstellt - "};
 constexpr TextPair kOf = {" of ", " von "};
@@ -62,6 +69,18 @@ std::string summary_line(bool german, const ThumbnailCounts& counts) {
   line.append(std::to_string(counts.failed)).append(kFailed.pick(german));
   if (counts.stopped > 0) line.append(", ").append(std::to_string(counts.stopped)).append(kStopped.pick(german));
   return line.append(".");
+}
+
+std::string failures_box_text(bool german, std::string_view summary, std::span<const std::string> failures) {
+  std::string text(summary);
+  text.append("\n\n");
+  const size_t shown = std::min(failures.size(), kFailuresInABox);
+  for (const std::string& line : failures.first(shown)) text.append(line);
+  if (shown < failures.size())
+    text.append(kAnd.pick(german))
+        .append(std::to_string(failures.size() - shown))
+        .append(kMoreHowToSeeAll.pick(german));
+  return text;
 }
 
 std::string_view kept_reason(bool german) { return kKept.pick(german); }

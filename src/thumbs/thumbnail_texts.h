@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,11 @@ std::string progress_line(size_t done, size_t total, std::string_view thumbnail)
 std::string failure_line(bool german, std::string_view picture, std::string_view reason);
 
 std::string summary_line(bool german, const ThumbnailCounts& counts);
+
+// The text of a box that tells the summary and the failures where no console shows them: the
+// summary, then the first of the failure lines (each ends in a line end) and, when there are more
+// than a box can show, how many more and how to see them all.
+std::string failures_box_text(bool german, std::string_view summary, std::span<const std::string> failures);
 
 // Why a file named like a picture's thumbnail was left as it is: it is a picture too large to be one.
 std::string_view kept_reason(bool german);

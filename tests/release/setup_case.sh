@@ -2,7 +2,7 @@
 # One test of the Windows setup under Wine, on a copy of the run's prefix:
 #   setup_case.sh CASE PREFIX_DIR WIN64_DIR LINUX_DIR SHOT_DIR
 # The setup is made here by packaging/windows/make_setup.sh from WIN64_DIR's Tavo.exe, with the
-# identity of LINUX_DIR; WIN64_DIR also holds the tests' launch_command.exe. Wine's shell ignores
+# identity of LINUX_DIR; WIN64_DIR also holds the tests' start_command_line.exe. Wine's shell ignores
 # per-user classes, so nothing can click Explorer's menu here: each verb's command is read from the
 # registry, filled in as Explorer fills it and started with exactly that command line.
 set -euo pipefail
@@ -17,7 +17,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 CASE=$1
 TEMPLATE=$(realpath -m "$2") WIN64_DIR=$(realpath -m "$3") LINUX_DIR=$(realpath -m "$4") SHOT_DIR=$(realpath -m "$5")
 FAILURE_SHOT=$SHOT_DIR/setup-$CASE-failure.png
-TAVO_EXE=$WIN64_DIR/Tavo.exe LAUNCH_EXE=$WIN64_DIR/tests/launch_command.exe
+TAVO_EXE=$WIN64_DIR/Tavo.exe LAUNCH_EXE=$WIN64_DIR/tests/start_command_line.exe
 IDENTITY=$LINUX_DIR/release_identity.sh
 CAPTION="^${TAVO_PRODUCT_TITLE:?}\$"
 PAGE='!pictures.html'
@@ -93,8 +93,7 @@ snapshot() {
 
 # Starts the command line through the launcher, as Explorer starts a verb, in the background.
 launch() {  # command-line
-  printf '%s' "$1" >"$WORK/run/command.txt"
-  (cd "$WORK/run" && exec "$WINE_LOADER" "$LAUNCH_EXE" "$(windows_path "$WORK/run/command.txt")") >"$WORK/run/tavo.log" 2>&1 &
+  (cd "$WORK/run" && exec "$WINE_LOADER" "$LAUNCH_EXE" --as-explorer "$1") >"$WORK/run/tavo.log" 2>&1 &
   TAVO_PID=$!
 }
 

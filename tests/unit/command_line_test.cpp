@@ -42,5 +42,22 @@ TEST(CommandLine, EachFormGivesItsActionFolderAndProblem) {
   }
 }
 
+// What Windows' argument rules leave of a quoted folder that ends in a backslash, as Explorer passes a
+// drive root and people type a folder, is read back as what was typed.
+TEST(CommandLine, WindowsFolderArgumentEndingInAQuoteEndsInTheBackslashItWas) {
+  const struct {
+    std::string_view given, typed;
+  } cases[] = {
+      {"E:\"", "E:\\"},
+      {"D:\\Photos\\Trip\"", "D:\\Photos\\Trip\\"},
+      {"\\\\server\\share\"", "\\\\server\\share\\"},
+      {"\"", "\\"},
+      {"D:\\Photos\\Trip", "D:\\Photos\\Trip"},
+      {"D:\\Photos\\", "D:\\Photos\\"},
+      {"D:\\a\"b", "D:\\a\"b"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(windows_folder_argument(c.given), c.typed) << c.given;
+}
+
 }  // namespace
 }  // namespace tavo

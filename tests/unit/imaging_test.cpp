@@ -2,8 +2,11 @@
 // thumbnail box.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 
+#include "imaging/decode_budget.h"
 #include "imaging/exif_orientation.h"
 #include "imaging/upright_pixels.h"
 
@@ -116,6 +119,40 @@ TEST(FittedSize, ShrunkIntoTheBoxKeepingProportionsNeverEnlarged) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(fitted_size(c.picture, box), c.fitted) << c.picture.width << "x" << c.picture.height;
+}
+
+// A share is taken only when it fits beside those taken, and one larger than the whole budget only
+// when nothing else is, after which nothing else fits.
+TEST(DecodeBudget, TakesWhatFitsAndOneTooLargeOnlyAlone) {
+  DecodeBudget budget(100);
+  EXPECT_TRUE(budget.try_take(60));
+  EXPECT_FALSE(budget.try_take(50));
+  EXPECT_TRUE(budget.try_take(40));
+  EXPECT_FALSE(budget.try_take(1));
+  budget.give_back(60);
+  EXPECT_FALSE(budget.try_take(150));
+  budget.give_back(40);
+  EXPECT_TRUE(budget.try_take(150));
+  EXPECT_FALSE(budget.try_take(1));
+  budget.give_back(150);
+  EXPECT_TRUE(budget.try_take(100));
+  EXPECT_FALSE(budget.try_take(1));
+}
+
+// A worker that waits for its share goes on once another gives its share back.
+TEST(DecodeBudget, AWaitingShareIsTakenWhenAnotherIsGivenBack) {
+  DecodeBudget budget(100);
+  budget.take(80);
+  std::atomic<bool> taken = false;
+  std::thread worker([&] {
+    const BudgetShare share(budget, 50);
+    taken = true;
+  });
+  EXPECT_FALSE(taken);
+  budget.give_back(80);
+  worker.join();
+  EXPECT_TRUE(taken);
+  EXPECT_TRUE(budget.try_take(100));
 }
 
 }  // namespace

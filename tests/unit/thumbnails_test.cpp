@@ -305,6 +305,32 @@ TEST(Thumbnails, AStopKeepsWhatWasMadeAndStartsNoFurtherPicture) {
             "Thumbnails: 0 erstellt, 0 aktuell, 0 fehlgeschlagen, 1 nicht erstellt: abgebrochen.");
 }
 
+// Where no console shows them, the failures go into a box under the summary: never more of them than a
+// box can show on a screen, the rest counted, with the way to see them all, in the user's language.
+TEST(Thumbnails, TheFailuresBoxShowsTheFirstTwentyAndHowManyMore) {
+  const auto failures = [](size_t count) {
+    std::vector<std::string> lines;
+    for (size_t i = 1; i <= count; ++i) lines.push_back("tavo: no " + std::to_string(i) + "\n");
+    return lines;
+  };
+  std::string twenty;
+  for (const std::string& line : failures(20)) twenty += line;
+  const struct {
+    bool german;
+    size_t failures;
+    std::string text;
+  } cases[] = {
+      {false, 1, "S.\n\ntavo: no 1\n"},
+      {false, 20, "S.\n\n" + twenty},
+      {false, 21,
+       "S.\n\n" + twenty + "\u2026 and 1 more: run Tavo.exe --thumbnails FOLDER in a command prompt to see them all."},
+      {true, 143,
+       "S.\n\n" + twenty +
+           "\u2026 und 123 weitere: Tavo.exe --thumbnails ORDNER in der Eingabeaufforderung zeigt sie alle."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(failures_box_text(c.german, "S.", failures(c.failures)), c.text) << c.failures;
+}
+
 // The picture library is not even started: loading it would take longer than such a whole run.
 TEST(Thumbnails, NothingToDoShowsOnlyTheSummary) {
   Folder folder({"a.jpg", "b.svg"});

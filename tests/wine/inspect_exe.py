@@ -52,6 +52,12 @@ def resources(pe, type_id):
     return found
 
 
+def check_address_space(pe):
+    """A 32-bit exe marked large-address-aware has 4 GiB of address space on a 64-bit Windows instead of 2."""
+    check(pe.FILE_HEADER.Characteristics & pefile.IMAGE_CHARACTERISTICS["IMAGE_FILE_LARGE_ADDRESS_AWARE"],
+          "not marked large-address-aware")
+
+
 def main():
     exe, kind, icon_file, name, title, version = sys.argv[1:7]
     icon_file = pathlib.Path(icon_file)
@@ -74,6 +80,7 @@ def main():
     pe = pefile.PE(exe)
     check(pe.OPTIONAL_HEADER.Magic == magic, f"optional header magic {pe.OPTIONAL_HEADER.Magic:#x}")
     check(pe.OPTIONAL_HEADER.Subsystem == pefile.SUBSYSTEM_TYPE["IMAGE_SUBSYSTEM_WINDOWS_GUI"], "not a GUI exe")
+    check_address_space(pe)
     imported = {imp.name.decode() for entry in pe.DIRECTORY_ENTRY_IMPORT for imp in entry.imports if imp.name}
     check(not [name for name in imported if "MessageBoxTimeout" in name], "MessageBoxTimeout is imported")
     check(b"MessageBoxTimeoutW\0" in pathlib.Path(exe).read_bytes(), "no name MessageBoxTimeoutW to look up at run time")

@@ -1,19 +1,20 @@
 #!/usr/bin/env bash
 # One end-to-end test of Tavo.exe's thumbnails and command line under Wine in a virtual display, on a
-# copy of the run's prefix: wine_thumbnail_case.sh CASE PREFIX_DIR TAVO_EXE LINUX_TAVO HOLD_FILE_EXE SHOT_DIR
+# copy of the run's prefix:
+# wine_thumbnail_case.sh CASE PREFIX_DIR TAVO_EXE LINUX_TAVO HOLD_FILE_EXE START_COMMAND_LINE_EXE SHOT_DIR
 # What Wine's imaging component does differently from Windows' is a case of its own, which skips
 # with a message naming what a real Windows must be checked for.
 set -euo pipefail
 # shellcheck source=SCRIPTDIR/wine_lib.sh
 . "$(dirname "$0")/wine_lib.sh"
 
-[ $# = 6 ] || {
-  echo "usage: wine_thumbnail_case.sh CASE PREFIX_DIR TAVO_EXE LINUX_TAVO HOLD_FILE_EXE SHOT_DIR" >&2
+[ $# = 7 ] || {
+  echo "usage: wine_thumbnail_case.sh CASE PREFIX_DIR TAVO_EXE LINUX_TAVO HOLD_FILE_EXE START_COMMAND_LINE_EXE SHOT_DIR" >&2
   exit 2
 }
 CASE=$1
 TEMPLATE=$(realpath -m "$2") TAVO_EXE=$(realpath -m "$3") LINUX_TAVO=$(realpath -m "$4")
-HOLD_FILE_EXE=$(realpath -m "$5") SHOT_DIR=$(realpath -m "$6")
+HOLD_FILE_EXE=$(realpath -m "$5") START_EXE=$(realpath -m "$6") SHOT_DIR=$(realpath -m "$7")
 FAILURE_SHOT=$SHOT_DIR/$CASE-failure.png
 EPOCH=1767268800 # 2026-01-01 12:00 UTC
 CAPTION="^${TAVO_PRODUCT_TITLE:?}\$"
@@ -30,7 +31,7 @@ setup() {
       exit "$SKIP_CODE"
     fi
   done
-  skip_without_builds "$TAVO_EXE" "$LINUX_TAVO" "$HOLD_FILE_EXE"
+  skip_without_builds "$TAVO_EXE" "$LINUX_TAVO" "$HOLD_FILE_EXE" "$START_EXE"
   mkdir -p "$SHOT_DIR"
   copy_prefix
 }
@@ -40,6 +41,25 @@ setup() {
 start_tavo_with() {  # argument...
   (cd "$WORK/run" && exec env SOURCE_DATE_EPOCH=$EPOCH "$WINE_LOADER" "$TAVO_EXE" "$@") \
     >"$WORK/run/stdout" 2>"$WORK/run/tavo.log" &
+  TAVO_PID=$!
+}
+
+# Starts Tavo.exe with exactly this command line, through CreateProcessW as Explorer does; options
+# of the launcher (start_command_line.cpp) come first. Output as with start_tavo_with.
+start_command_line() {  # [option...] "command line"
+  (cd "$WORK/run" && exec env SOURCE_DATE_EPOCH=$EPOCH "$WINE_LOADER" "$START_EXE" "$@") </dev/null \
+    >"$WORK/run/stdout" 2>"$WORK/run/tavo.log" &
+  TAVO_PID=$!
+}
+
+# As start_tavo_with, and Tavo.exe's peak resident memory in MiB goes to $WORK/run/peak.
+start_tavo_measured() {  # argument...
+  (cd "$WORK/run" && exec env SOURCE_DATE_EPOCH=$EPOCH /usr/bin/python3 -c '
+import resource, subprocess, sys
+code = subprocess.call(sys.argv[2:])
+with open(sys.argv[1], "w") as peak:
+    peak.write("%d\n" % (resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss // 1024))
+sys.exit(code)' "$WORK/run/peak" "$WINE_LOADER" "$TAVO_EXE" "$@") >"$WORK/run/stdout" 2>"$WORK/run/tavo.log" &
   TAVO_PID=$!
 }
 
@@ -163,6 +183,72 @@ case_folder_argument() {
   expect_exit 2
   expect_in "$WORK/run/tavo.log" "Tavo.exe: unknown option --bogus"
   expect_in "$WORK/run/tavo.log" "usage: Tavo.exe [--thumbnails] [FOLDER]"
+}
+
+# A quoted folder that ends in a backslash, as Explorer passes a drive root ("E:\") and people type a
+# folder ("D:\Photos\Trip\"): Windows' argument rules leave E:" and ...\Trip", which still name the folder.
+case_folder_argument_ending_in_backslash() {
+  local root=$WORK/Drive trip="$WORK/Photos/Trip Ω" names=("a.jpg" "b.png")
+  make_folder "$root" "${names[@]}"
+  make_folder "$trip" "${names[@]}"
+  ln -s "$root" "$WINEPREFIX/dosdevices/e:"
+  make_linux_twin "${names[@]}"
+  start_display
+  local exe
+  exe=$(windows_path "$TAVO_EXE")
+  start_command_line "\"$exe\" \"E:\\\""
+  answer "$CAPTION" Return
+  finish_tavo
+  expect_exit 0
+  cmp "$TWIN/$PAGE" "$root/$PAGE" || fail "the drive root's page differs from the Linux build's page (diff $TWIN/$PAGE)"
+  start_command_line "\"$exe\" --thumbnails \"$(windows_path "$trip")\\\""
+  answer "$CAPTION" Return
+  finish_tavo
+  expect_exit 0
+  cmp "$TWIN/$PAGE" "$trip/$PAGE" || fail "the folder's page differs from the Linux build's page (diff $TWIN/$PAGE)"
+}
+
+# Started by a script host with its standard output in a file and no standard error at all: the
+# summary and the failure go into the file, and no box waits for them, so the first box is the
+# completion notice, shown after the summary was written.
+case_output_without_error() {
+  local dir=$WORK/Redirected
+  mkdir -p "$dir"
+  convert -size 400x300 xc:green -quality 90 "$dir/good.jpg"
+  printf 'no picture' >"$dir/broken.jpg"
+  start_display
+  start_command_line --without-error-output "\"$(windows_path "$TAVO_EXE")\" --thumbnails \"$(windows_path "$dir")\""
+  wait_window "$CAPTION"
+  expect_in "$WORK/run/stdout" "tavo: cannot make a thumbnail of broken.jpg: "
+  expect_in "$WORK/run/stdout" "Thumbnails: 1 made, 0 up to date, 1 failed."
+  answer "$CAPTION" Return
+  finish_tavo
+  expect_exit 0
+  expect_entries "$dir" good.jpg broken.jpg good_t.jpg "$PAGE" "$SCRIPT"
+}
+
+# Files over 2 GiB (sparse, so they take no disk) beside a small photo: one holds nothing but zeros, one
+# is a photo followed by zeros. Each is read only as far as its decoder needs, never copied whole
+# (which a 32-bit Tavo.exe cannot even hold): the first is named as failed, the others are made, and
+# Tavo.exe's memory stays far below the files' size.
+case_big_files() {
+  local dir=$WORK/Big
+  mkdir -p "$dir"
+  convert -size 400x300 xc:green -quality 90 "$dir/small.jpg"
+  convert -size 400x300 xc:blue -quality 90 "$dir/long tail.jpg"
+  : >"$dir/zeros.jpg"
+  truncate -s 2100M "$dir/zeros.jpg" "$dir/long tail.jpg"
+  start_display
+  start_tavo_measured --thumbnails "$(windows_path "$dir")"
+  answer "$CAPTION" Return
+  finish_tavo
+  expect_exit 0
+  expect_in "$WORK/run/tavo.log" "tavo: cannot make a thumbnail of zeros.jpg: "
+  expect_in "$WORK/run/stdout" "Thumbnails: 2 made, 0 up to date, 1 failed."
+  expect_entries "$dir" small.jpg "long tail.jpg" zeros.jpg small_t.jpg "long tail_t.jpg" "$PAGE" "$SCRIPT"
+  local peak
+  peak=$(cat "$WORK/run/peak")
+  ((peak < 512)) || fail "Tavo.exe took $peak MiB for files of 2100 MiB: they were read whole"
 }
 
 # Started as Explorer starts it, with no console and no handles: the progress dialog shows, is

@@ -12,9 +12,11 @@
 #include <cstdio>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
+#include "imaging/decode_budget.h"
 #include "imaging/exif_orientation.h"
 #include "imaging/upright_pixels.h"
 #include "platform/win32/win32_support.h"
@@ -62,46 +64,48 @@ void check(HRESULT result, const char* step) {
   throw Failure{std::string(step) + ": " + reason};
 }
 
-// The whole picture file, opened for reading only and shared with every other use, so that a
-// program that has the picture open is not disturbed.
-std::string read_picture(const std::string& path) {
-  const FileHandle file(CreateFileW(file_system_path(path).c_str(), GENERIC_READ,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                    FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-  if (!file) throw Failure{system_error(GetLastError()).error};
-  LARGE_INTEGER size;
-  if (!GetFileSizeEx(file.get(), &size)) throw Failure{system_error(GetLastError()).error};
-  // WIC reads from memory through a stream of at most 4 GiB.
-  if (size.QuadPart >= (1ll << 32)) throw Failure{"the picture is larger than 4 GiB"};
-  std::string bytes(static_cast<size_t>(size.QuadPart), '\0');
+// How many of a file's first bytes hold a JPEG's EXIF block: its APP1 segment holds at most 64 KiB,
+// and only a JFIF segment of at most the same size may come before it.
+constexpr size_t kExifHeadBytes = 128 * 1024;
+
+// The file's first bytes, read from the start; the file is left at its start for the decoder.
+std::string file_head(HANDLE file) {
+  std::string head(kExifHeadBytes, '\0');
   size_t filled = 0;
-  while (filled < bytes.size()) {
+  while (filled < head.size()) {
     DWORD got = 0;
-    if (!ReadFile(file.get(), bytes.data() + filled, static_cast<DWORD>(bytes.size() - filled), &got, nullptr))
+    if (!ReadFile(file, head.data() + filled, static_cast<DWORD>(head.size() - filled), &got, nullptr))
       throw Failure{system_error(GetLastError()).error};
-    if (got == 0) break;  // the file became shorter meanwhile; the decoder judges what is there
+    if (got == 0) break;  // a file shorter than the head
     filled += got;
   }
-  bytes.resize(filled);
-  return bytes;
+  head.resize(filled);
+  if (!SetFilePointerEx(file, LARGE_INTEGER{}, nullptr, FILE_BEGIN)) throw Failure{system_error(GetLastError()).error};
+  return head;
 }
+
+// The bytes that one picture's decoded pixels take at most: four a pixel, as the decoder or the
+// converter before the scaler may hold the whole frame in 8-bit BGRA or less.
+uint64_t decoded_bytes(UINT width, UINT height) { return uint64_t{width} * height * 4; }
 
 // The picture shrunk into the thumbnail box as 8-bit BGRA, which every system's converter makes from
 // every format it decodes (Wine's cannot make BGR from grey).
-PixelBuffer shrunk_pixels(IWICImagingFactory* factory, const std::string& picture, int orientation) {
-  ComPtr<IWICStream> stream;
-  check(factory->CreateStream(stream.out()), "stream");
-  check(stream->InitializeFromMemory(reinterpret_cast<BYTE*>(const_cast<char*>(picture.data())),
-                                     static_cast<DWORD>(picture.size())),
-        "stream");
+// The decoder reads the picture through its file handle as far as it needs, so that no copy of a
+// file of any size is made; its decoded pixels wait for their share of the budget.
+PixelBuffer shrunk_pixels(IWICImagingFactory* factory, HANDLE picture, int orientation, DecodeBudget& budget) {
+  // Made before the decoder and so given back after it is released with all it holds.
+  std::optional<BudgetShare> decoding;
   ComPtr<IWICBitmapDecoder> decoder;
-  check(factory->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand, decoder.out()),
+  check(factory->CreateDecoderFromFileHandle(reinterpret_cast<ULONG_PTR>(picture), nullptr,
+                                             WICDecodeMetadataCacheOnDemand, decoder.out()),
         "not a picture this system can read");
   ComPtr<IWICBitmapFrameDecode> frame;
   check(decoder->GetFrame(0, frame.out()), "no picture in the file");
   UINT width = 0, height = 0;
   check(frame->GetSize(&width, &height), "picture size");
   if (width == 0 || height == 0 || width > INT_MAX || height > INT_MAX) throw Failure{"the picture has no pixels"};
+  // The pixels are decoded on demand, when the converter at the end of the chain is asked for them.
+  decoding.emplace(budget, decoded_bytes(width, height));
 
   // The box holds the upright picture; a picture stored a quarter turned is shrunk with its sides swapped.
   const bool swapped = swaps_sides(orientation);
@@ -193,7 +197,7 @@ std::string encoded(IWICBitmapEncoder* encoder, const PixelBuffer& pixels) {
   return bytes;
 }
 
-ShrinkResult shrink_one(IWICImagingFactory* factory, const ShrinkJob& job) {
+ShrinkResult shrink_one(IWICImagingFactory* factory, const ShrinkJob& job, DecodeBudget& budget) {
   try {
     const GUID container = job.format == ThumbnailFormat::jpeg  ? GUID_ContainerFormatJpeg
                            : job.format == ThumbnailFormat::png ? GUID_ContainerFormatPng
@@ -205,16 +209,27 @@ ShrinkResult shrink_one(IWICImagingFactory* factory, const ShrinkJob& job) {
               job.format == ThumbnailFormat::webp ? "this system has no WebP encoder, so no thumbnail is made"
                                                   : "this system has no encoder for the thumbnail's format"};
     }
-    const std::string picture = read_picture(job.picture);
+    // Opened for reading only and shared with every other use, so that a program that has the
+    // picture open is not disturbed.
+    const FileHandle picture(CreateFileW(file_system_path(job.picture).c_str(), GENERIC_READ,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                         FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!picture) throw Failure{system_error(GetLastError()).error};
+    // A device or pipe under a picture's name would keep a decoder reading forever.
+    if (GetFileType(picture.get()) != FILE_TYPE_DISK) throw Failure{"not a regular file"};
     // WIC's own reading of the orientation is missing from some systems, so the core reads it.
-    const int orientation = job.format == ThumbnailFormat::jpeg ? jpeg_exif_orientation(picture) : 1;
-    PixelBuffer pixels = turned_upright(shrunk_pixels(factory, picture, orientation), orientation);
+    const int orientation = job.format == ThumbnailFormat::jpeg ? jpeg_exif_orientation(file_head(picture.get())) : 1;
+    PixelBuffer pixels = turned_upright(shrunk_pixels(factory, picture.get(), orientation, budget), orientation);
     if (job.format == ThumbnailFormat::jpeg) pixels = without_alpha(pixels);
     return {encoded(encoder.get(), pixels), {}};
   } catch (const Failure& failure) {
     return {{}, failure.reason};
   } catch (const std::bad_alloc&) {
     return {{}, "not enough memory"};
+  } catch (...) {
+    // Nothing one picture throws may leave its worker thread, where it would end the program
+    // before the page is written; the picture is named as failed like any other.
+    return {{}, "the picture could not be handled"};
   }
 }
 
@@ -239,10 +254,10 @@ class Worker {
   Worker()
       : factory_result_(
             CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(factory_.out()))) {}
-  ShrinkResult shrink(const ShrinkJob& job) {
+  ShrinkResult shrink(const ShrinkJob& job, DecodeBudget& budget) {
     if (FAILED(factory_result_))
       return {{}, "Windows Imaging Component: " + system_error(static_cast<DWORD>(factory_result_)).error};
-    return shrink_one(factory_.get(), job);
+    return shrink_one(factory_.get(), job, budget);
   }
 
  private:
@@ -250,6 +265,16 @@ class Worker {
   ComPtr<IWICImagingFactory> factory_;
   HRESULT factory_result_;
 };
+
+// Half of what this process can address and of the machine's memory: the pictures decoded side by
+// side never ask for more together, which leaves the rest of a 32-bit process's 2 or 4 GiB to the
+// program, its heaps and their gaps.
+uint64_t decode_budget_bytes() {
+  MEMORYSTATUSEX memory{};
+  memory.dwLength = sizeof memory;
+  if (!GlobalMemoryStatusEx(&memory)) return uint64_t{512} << 20;
+  return std::min(memory.ullTotalVirtual, memory.ullTotalPhys) / 2;
+}
 
 }  // namespace
 
@@ -284,6 +309,7 @@ void WicPictureShrinker::shrink(std::span<const ShrinkJob> jobs,
   std::mutex lock;
   std::condition_variable changed;
   std::deque<Finished> finished;
+  DecodeBudget budget(decode_budget_bytes());
   size_t next = 0, reported = 0;
   bool stopped = false;
 
@@ -299,7 +325,7 @@ void WicPictureShrinker::shrink(std::span<const ShrinkJob> jobs,
           if (stopped || next == jobs.size()) return;
           job = next++;
         }
-        ShrinkResult result = worker.shrink(jobs[job]);
+        ShrinkResult result = worker.shrink(jobs[job], budget);
         const std::lock_guard hold(lock);
         finished.push_back({job, std::move(result)});
         changed.notify_all();

@@ -30,14 +30,17 @@ bool escape_sequences_on(HANDLE console) {
 
 Win32Console::Win32Console() {
   HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE), error = GetStdHandle(STD_ERROR_HANDLE);
-  if (!usable(error) && AttachConsole(ATTACH_PARENT_PROCESS)) {
-    output = error = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                 OPEN_EXISTING, 0, nullptr);
+  // A scheduler or script host may give a file for one output and nothing for the other; the file
+  // is kept, and only the missing one goes to the parent's console, if it has one.
+  if ((!usable(output) || !usable(error)) && AttachConsole(ATTACH_PARENT_PROCESS)) {
+    const HANDLE console = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                       nullptr, OPEN_EXISTING, 0, nullptr);
+    if (!usable(output)) output = console;
+    if (!usable(error)) error = console;
   }
-  if (!usable(error)) return;
-  error_ = error;
-  output_ = usable(output) ? output : error;
-  terminal_ = is_console(error_) && escape_sequences_on(error_);
+  if (usable(output)) output_ = output;
+  if (usable(error)) error_ = error;
+  terminal_ = error_ && is_console(error_) && escape_sequences_on(error_);
 }
 
 void Win32Console::write(HANDLE handle, std::string_view text) {

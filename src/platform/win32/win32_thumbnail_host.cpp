@@ -42,15 +42,13 @@ double Win32ThumbnailHost::seconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-void Win32ThumbnailHost::show_progress(std::string_view text) {
-  if (console_.present()) console_.write_error(text);
-}
+void Win32ThumbnailHost::show_progress(std::string_view text) { console_.write_progress(text); }
 
 void Win32ThumbnailHost::show_failure(std::string_view line) {
   if (console_.present()) {
     console_.write_error(line);
   } else {
-    failures_.append(line);
+    failures_.emplace_back(line);
   }
 }
 
@@ -58,7 +56,7 @@ void Win32ThumbnailHost::show_summary(std::string_view text) {
   if (console_.present()) {
     console_.write_output(std::string(text) + "\n");
   } else if (!failures_.empty()) {
-    const std::wstring body = box_text(std::string(text) + "\n\n" + failures_);
+    const std::wstring body = box_text(failures_box_text_(text, failures_));
     MessageBoxW(nullptr, body.c_str(), box_text(kProductTitle).c_str(), MB_OK | MB_ICONWARNING | MB_SETFOREGROUND);
   }
 }

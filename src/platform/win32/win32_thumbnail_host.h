@@ -6,7 +6,10 @@
 // windows.h first: the shell header needs its types.
 #include <shlobj.h>
 
+#include <functional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "platform/thumbnail_platform.h"
 #include "platform/win32/win32_console.h"
@@ -15,13 +18,18 @@ namespace tavo {
 
 class Win32ThumbnailHost final : public ThumbnailHost {
  public:
-  explicit Win32ThumbnailHost(Win32Console& console) : console_(console) {}
+  // The text of the box of failures, from the summary and the failure lines; the core's rules make
+  // it, which this back end cannot include.
+  using FailuresBoxText = std::function<std::string(std::string_view summary, std::span<const std::string> failures)>;
+  Win32ThumbnailHost(Win32Console& console, FailuresBoxText failures_box_text)
+      : console_(console), failures_box_text_(std::move(failures_box_text)) {}
   ~Win32ThumbnailHost() override;
   std::optional<int64_t> modified_time(const std::string& path) override;
   void set_modified_time(const std::string& path, int64_t nanoseconds) override;
   double seconds() override;
   bool progress_is_terminal() override { return console_.terminal(); }
-  // Without a console progress is not shown, and failures are kept for a box with the summary.
+  // Progress shows only on a standard error; with nowhere at all to write, failures are kept for a
+  // box with the summary.
   void show_progress(std::string_view text) override;
   void show_failure(std::string_view line) override;
   void show_summary(std::string_view text) override;
@@ -32,9 +40,10 @@ class Win32ThumbnailHost final : public ThumbnailHost {
  private:
   void close_dialog();
   Win32Console& console_;
+  const FailuresBoxText failures_box_text_;
   IProgressDialog* dialog_ = nullptr;
   bool dialog_tried_ = false;
-  std::string failures_;
+  std::vector<std::string> failures_;
 };
 
 }  // namespace tavo
