@@ -92,8 +92,8 @@ Function un.onInit
 FunctionEnd
 
 ; One of Explorer's verbs: its text, the program's icon, and the command. Explorer puts the folder in
-; for %1 or %V as it is, so a drive root comes as "E:\", which the command line's rules would read as
-; E: followed by a quote; "\." after it keeps the backslash a backslash and names the same folder.
+; for %1 or %V as it is, so a drive root comes as "E:\", which the command line's rules read as E:
+; followed by a quote; Tavo.exe takes a folder argument that ends in a quote as ending in a backslash.
 !macro Verb CLASS KEY TEXT ARGUMENTS
   WriteRegStr HKCU "${CLASSES}\${CLASS}\shell\${KEY}" "" "${TEXT}"
   WriteRegStr HKCU "${CLASSES}\${CLASS}\shell\${KEY}" "Icon" "$INSTDIR\${EXE},0"
@@ -108,10 +108,10 @@ Section
   WriteUninstaller "$INSTDIR\${UNINSTALLER}"
 
   ; On a folder (%1) and on the background of an open folder (%V).
-  !insertmacro Verb "Directory" "${VERB_PAGE}" "$(VerbPage)" '"%1\."'
-  !insertmacro Verb "Directory" "${VERB_THUMBNAILS}" "$(VerbThumbnails)" '--thumbnails "%1\."'
-  !insertmacro Verb "Directory\Background" "${VERB_PAGE}" "$(VerbPage)" '"%V\."'
-  !insertmacro Verb "Directory\Background" "${VERB_THUMBNAILS}" "$(VerbThumbnails)" '--thumbnails "%V\."'
+  !insertmacro Verb "Directory" "${VERB_PAGE}" "$(VerbPage)" '"%1"'
+  !insertmacro Verb "Directory" "${VERB_THUMBNAILS}" "$(VerbThumbnails)" '--thumbnails "%1"'
+  !insertmacro Verb "Directory\Background" "${VERB_PAGE}" "$(VerbPage)" '"%V"'
+  !insertmacro Verb "Directory\Background" "${VERB_THUMBNAILS}" "$(VerbThumbnails)" '--thumbnails "%V"'
 
   ; Send To hands the shortcut the chosen folders as arguments. The Start-menu entry starts the
   ; program without any, which asks for a folder.
