@@ -18,7 +18,13 @@ usage() {
 # Two clones of the last commit at paths of different lengths, each released on its own; the
 # second clone's dist/ must hold the same bytes as the first's.
 check() {  # [dir]
-  local work=${1:-} commit clone
+  local work=${1:-} commit clone missing
+  # A machine without the release's tools cannot check it: the check is skipped (77, as CTest takes it).
+  missing=$(missing_tool)
+  if [ -n "$missing" ]; then
+    echo "SKIP: release.sh --check: $missing is missing (tools/install-test-deps.sh installs it)" >&2
+    exit 77
+  fi
   if [ -z "$work" ]; then
     work=$(mktemp -d "${TMPDIR:-/tmp}/tavo-release-check.XXXXXX")
     trap 'rm -rf "$work"' EXIT
@@ -64,13 +70,21 @@ make_zip() {  # zip file...
   /usr/bin/python3 "$root/packaging/make_zip.py" "$@"
 }
 
-release() {
+# The first tool of the release that this machine lacks; nothing when it has them all.
+missing_tool() {
+  local tool
   for tool in cmake ninja cpack makensis /usr/bin/python3 x86_64-w64-mingw32-g++-posix i686-w64-mingw32-g++-posix; do
-    command -v "$tool" >/dev/null || {
-      echo "release.sh: $tool is missing (tools/install-test-deps.sh installs it)" >&2
-      exit 1
-    }
+    command -v "$tool" >/dev/null || { echo "$tool"; return; }
   done
+}
+
+release() {
+  local missing
+  missing=$(missing_tool)
+  if [ -n "$missing" ]; then
+    echo "release.sh: $missing is missing (tools/install-test-deps.sh installs it)" >&2
+    exit 1
+  fi
   if [ -n "${TAVO_SIGN_CERT:-}${TAVO_SIGN_KEY:-}" ]; then
     [ -n "${TAVO_SIGN_CERT:-}" ] && [ -n "${TAVO_SIGN_KEY:-}" ] ||
       { echo "release.sh: signing needs both TAVO_SIGN_CERT and TAVO_SIGN_KEY" >&2; exit 1; }

@@ -25,7 +25,11 @@ for tool in openssl osslsigncode unzip; do
     exit "$SKIP_CODE"
   }
 done
-[ -x "$first/tools/release.sh" ] && [ -x "$second/tools/release.sh" ] || fail "no clones in $CLONES: release.reproducible makes them"
+# release.reproducible makes the released clones; where it was skipped (no release tools here) there are none.
+[ -f "$first/dist/SHA256SUMS" ] && [ -f "$second/dist/SHA256SUMS" ] || {
+  echo "SKIP: no released clones in $CLONES (release.reproducible makes them, where the release's tools are installed)" >&2
+  exit "$SKIP_CODE"
+}
 mkdir -p "$SHOT_DIR"
 copy_prefix
 

@@ -32,6 +32,10 @@ def validate(document, schema_file, name):
 
 def main():
     dist, schemas = map(pathlib.Path, sys.argv[1:3])
+    # release.reproducible makes the release; where it was skipped (no release tools here) there is none.
+    if not (dist / "SHA256SUMS").exists():
+        print(f"SKIP: no release in {dist} (release.reproducible makes it, where the release's tools are installed)")
+        return 77
     sums = {}
     for line in (dist / "SHA256SUMS").read_text().splitlines():
         digest, name = line.split(maxsplit=1)
