@@ -52,16 +52,28 @@ std::string without_webp_metadata(std::string webp) {
   return webp;
 }
 
-ShrinkResult shrink_one(const ShrinkJob& job) {
-  // The picture is read through a descriptor of our own, so that a path of any length works. Not
-  // blocking: a named pipe that is called picture.jpg must not stop the run.
-  const FileDescriptor picture = open_file(job.picture, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (!picture) return {{}, std::strerror(errno)};
-  // Only a regular file goes to the decoder: the format detection would read a device such as
-  // /dev/zero forever, and a pipe may never end.
+// Opens a picture for the decoder, or says why it cannot be one. It is read through a descriptor of
+// our own, so that a path of any length works, opened without blocking, so that a named pipe called
+// picture.jpg cannot stop the run, and only a regular file is taken: the format detection would read
+// a device such as /dev/zero forever, and a pipe may never end.
+FileDescriptor open_picture(const std::string& path, std::string& error) {
+  FileDescriptor picture = open_file(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   struct stat info;
-  if (fstat(picture.get(), &info) != 0) return {{}, std::strerror(errno)};
-  if (!S_ISREG(info.st_mode)) return {{}, "not a regular file"};
+  if (!picture || fstat(picture.get(), &info) != 0) {
+    error = std::strerror(errno);
+    return {};
+  }
+  if (!S_ISREG(info.st_mode)) {
+    error = "not a regular file";
+    return {};
+  }
+  return picture;
+}
+
+ShrinkResult shrink_one(const ShrinkJob& job) {
+  std::string error;
+  const FileDescriptor picture = open_picture(job.picture, error);
+  if (!picture) return {{}, error};
   try {
     // Shrinks while decoding where the format allows it (JPEG, WebP) and turns the picture upright
     // by its EXIF orientation.
@@ -93,10 +105,9 @@ ShrinkResult shrink_one(const ShrinkJob& job) {
 class VipsPictureShrinker final : public PictureShrinker {
  public:
   std::optional<PictureSize> measure(const std::string& path) override {
-    const FileDescriptor file = open_file(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    struct stat info;
-    // A device or pipe under a picture's name would keep the format detection reading forever.
-    if (!file || fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    std::string error;
+    const FileDescriptor file = open_picture(path, error);
+    if (!file) return std::nullopt;
     try {
       // Opening reads the header only; the pixels would be decoded on first use.
       const VImage image = VImage::new_from_source(vips::VSource::new_from_descriptor(file.get()), "",

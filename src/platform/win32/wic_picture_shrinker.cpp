@@ -64,6 +64,18 @@ void check(HRESULT result, const char* step) {
   throw Failure{std::string(step) + ": " + reason};
 }
 
+// Opens a picture for a decoder: for reading only and shared with every other use, so that a program
+// that has the picture open is not disturbed. A device or pipe under a picture's name would keep a
+// decoder reading forever, so only a file on disk is taken.
+FileHandle open_picture(const std::string& path) {
+  FileHandle file(CreateFileW(file_system_path(path).c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  if (!file) throw Failure{system_error(GetLastError()).error};
+  if (GetFileType(file.get()) != FILE_TYPE_DISK) throw Failure{"not a regular file"};
+  return file;
+}
+
 // How many of a file's first bytes hold a JPEG's EXIF block: its APP1 segment holds at most 64 KiB,
 // and only a JFIF segment of at most the same size may come before it.
 constexpr size_t kExifHeadBytes = 128 * 1024;
@@ -209,14 +221,7 @@ ShrinkResult shrink_one(IWICImagingFactory* factory, const ShrinkJob& job, Decod
               job.format == ThumbnailFormat::webp ? "this system has no WebP encoder, so no thumbnail is made"
                                                   : "this system has no encoder for the thumbnail's format"};
     }
-    // Opened for reading only and shared with every other use, so that a program that has the
-    // picture open is not disturbed.
-    const FileHandle picture(CreateFileW(file_system_path(job.picture).c_str(), GENERIC_READ,
-                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                         FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (!picture) throw Failure{system_error(GetLastError()).error};
-    // A device or pipe under a picture's name would keep a decoder reading forever.
-    if (GetFileType(picture.get()) != FILE_TYPE_DISK) throw Failure{"not a regular file"};
+    const FileHandle picture = open_picture(job.picture);
     // WIC's own reading of the orientation is missing from some systems, so the core reads it.
     const int orientation = job.format == ThumbnailFormat::jpeg ? jpeg_exif_orientation(file_head(picture.get())) : 1;
     PixelBuffer pixels = turned_upright(shrunk_pixels(factory, picture.get(), orientation, budget), orientation);
@@ -279,11 +284,12 @@ uint64_t decode_budget_bytes() {
 }  // namespace
 
 std::optional<PictureSize> WicPictureShrinker::measure(const std::string& path) {
-  const FileHandle file(CreateFileW(file_system_path(path).c_str(), GENERIC_READ,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0,
-                                    nullptr));
-  // A device or pipe under a picture's name would keep a decoder reading forever.
-  if (!file || GetFileType(file.get()) != FILE_TYPE_DISK) return std::nullopt;
+  FileHandle file;
+  try {
+    file = open_picture(path);
+  } catch (const Failure&) {
+    return std::nullopt;
+  }
   ComPtr<IWICImagingFactory> factory;
   ComPtr<IWICBitmapDecoder> decoder;
   ComPtr<IWICBitmapFrameDecode> frame;
