@@ -22,7 +22,12 @@ defines=(
   -DPUBLISHER="$TAVO_PUBLISHER" -DCOPYRIGHT="$TAVO_COPYRIGHT" -DHOMEPAGE="$TAVO_HOMEPAGE"
   -DSTAGE="$(realpath "$stage")" -DICON="$icon" -DFINISH_BITMAP="$work/finish.bmp" -DOUTFILE="$(realpath -m "$outfile")"
 )
-if [ -n "${TAVO_SIGN_CERT:-}" ]; then defines+=(-DSIGN="$here/sign.sh"); fi
+if [ -n "${TAVO_SIGN_CERT:-}" ]; then
+  defines+=(-DSIGN="$here/sign.sh")
+  # makensis runs the signer in the script's folder, where a relative path would name nothing.
+  TAVO_SIGN_CERT=$(realpath "$TAVO_SIGN_CERT") TAVO_SIGN_KEY=$(realpath "${TAVO_SIGN_KEY:?}")
+  export TAVO_SIGN_CERT TAVO_SIGN_KEY
+fi
 # -V2: warnings and errors only, and -WX makes a warning fail the build; the script is UTF-8.
 # A setup whose signing failed is written already: it is removed, so that no unsigned one is taken.
 makensis -V2 -WX -INPUTCHARSET UTF8 "${defines[@]}" "$here/tavo.nsi" || {
