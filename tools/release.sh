@@ -82,16 +82,14 @@ missing_tool() {
 
 # The step the release is in; set before each, named if it fails.
 STEP=""
-# Whether dist/ was begun: a release that fails after that leaves none, since a part of one, such as a
-# setup that was never signed, must not be taken for the release.
-DIST_BEGUN=""
 
-# Runs when the release ends; says which step failed, if one did.
+# Runs when the release ends. One that failed names its step and leaves no dist/: a part of a
+# release, such as a setup that was never signed, or an earlier one must not be taken for it.
 release_ended() {
   local status=$?
   [ "$status" = 0 ] && return
-  [ -n "$DIST_BEGUN" ] && rm -rf "$root/dist"
-  echo "release.sh: FAILED in the step: $STEP (exit $status)${DIST_BEGUN:+; dist/ was removed}" >&2
+  rm -rf "$root/dist"
+  echo "release.sh: FAILED in the step: $STEP (exit $status); no dist/" >&2
 }
 
 release() {
@@ -111,6 +109,8 @@ release() {
   fi
   trap release_ended EXIT
   cd "$root"
+  STEP="removing the last dist/"
+  rm -rf dist
   # Every date in the release is the last commit's: the package's, the files' in the zips and in the
   # package, the signatures'.
   SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
@@ -141,9 +141,6 @@ release() {
   done
 
   local dist=$root/dist base="$TAVO_PRODUCT_NAME-$TAVO_VERSION"
-  STEP="making dist/"
-  DIST_BEGUN=yes
-  rm -rf "$dist"
   mkdir -p "$dist"
   STEP="making the setup${TAVO_SIGN_CERT:+ and signing it and its uninstaller}"
   packaging/windows/make_setup.sh build/release-win64/release_identity.sh "$stage/win64" "$dist/$base-setup.exe"

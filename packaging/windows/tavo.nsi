@@ -159,10 +159,6 @@ Function CheckFolder
     Return
   ${EndIf}
   ${IfNot} ${FileExists} "$INSTDIR\*.*"
-    ; A file of that name is no folder to install into; nothing at all is.
-    ${If} ${FileExists} "$INSTDIR"
-      StrCpy $0 "taken"
-    ${EndIf}
     Return
   ${EndIf}
   StrCpy $4 "" ; Tavo.exe is there
