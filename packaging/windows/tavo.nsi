@@ -119,8 +119,8 @@ FunctionEnd
   WriteRegStr HKCU "${CLASSES}\${CLASS}\shell\${KEY}\command" "" '"$INSTDIR\${EXE}" ${ARGUMENTS}'
 !macroend
 
-; Ends the setup or the uninstaller, before it changed anything: the message in a box, which silent
-; mode leaves out; Abort makes the exit code 2.
+; Ends the setup or the uninstaller with the message in a box, which silent mode leaves out; Abort
+; makes the exit code 2.
 !macro Refuse MESSAGE
   MessageBox MB_OK|MB_ICONSTOP "${MESSAGE}" /SD IDOK
   Abort
@@ -158,6 +158,7 @@ Function CheckFolder
   ${AndIf} $1 == $INSTDIR
     Return
   ${EndIf}
+  ; Missing: nothing to keep. (For /D= of a file, NSIS itself takes the default folder instead.)
   ${IfNot} ${FileExists} "$INSTDIR\*.*"
     Return
   ${EndIf}

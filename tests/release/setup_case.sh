@@ -328,8 +328,11 @@ case_german() {
   expect_equal "the German page verb" "$(registry_value "$CLASSES\\Directory\\shell\\Tavo.MakePage" "")" "Galerieseite erstellen"
   expect_equal "the German thumbnail verb" \
     "$(registry_value "$CLASSES\\Directory\\Background\\shell\\Tavo.MakePageWithThumbnails" "")" "Galerieseite mit Thumbnails erstellen"
-  expect_equal "the German subfolders verb" \
-    "$(registry_value "$CLASSES\\Directory\\shell\\Tavo.MakePagesForSubfolders" "")" "Galerieseiten für alle Unterordner erstellen"
+  # Beyond ASCII, `reg query` writes in the console's code page unless the locale de_DE.UTF-8 is
+  # generated; `reg export` writes UTF-16 whatever the locale.
+  "$WINE_LOADER" reg export "$CLASSES\\Directory\\shell\\Tavo.MakePagesForSubfolders" "$(windows_path "$WORK/run/verb.reg")" /y >/dev/null
+  expect_equal "the German subfolders verb" "$(iconv -f UTF-16 -t UTF-8 "$WORK/run/verb.reg" | tr -d '\r' | sed -n 's/^@="\(.*\)"$/\1/p' | head -n1)" \
+    "Galerieseiten für alle Unterordner erstellen"
   local send_to
   send_to=$(find "$WINEPREFIX/drive_c/users" -path '*/SendTo/*.lnk' -printf '%f\n')
   expect_equal "the Send To shortcut" "$send_to" "Tavo-Galerieseite mit Thumbnails.lnk"
@@ -465,7 +468,7 @@ case_subfolders_verb() {
   [ -f "$archive/!folders.html" ] || fail "no !folders.html in the folder the verb was started on"
   for day in "Day 1" "Day 2"; do
     [ -f "$archive/2024/$day/$PAGE" ] && [ -f "$archive/2024/$day/green_t.jpg" ] ||
-      fail "no page or thumbnail in 2024/$day: $(ls "$archive/2024/$day" | tr '\n' '|')"
+      fail "no page or thumbnail in 2024/$day: $(find "$archive/2024/$day" -mindepth 1 -printf '%f|')"
   done
 }
 
