@@ -43,7 +43,7 @@ const freePort = () =>
 // Key names as the tests write them ("Shift+Tab", "Control+Alt+KeyF") in xdotool's X key names.
 const xKeys = {
   Shift: 'shift', Control: 'ctrl', Alt: 'alt', Enter: 'Return', Escape: 'Escape', Tab: 'Tab',
-  ArrowRight: 'Right', ArrowLeft: 'Left', Home: 'Home', End: 'End', PageUp: 'Prior', PageDown: 'Next',
+  ArrowRight: 'Right', ArrowLeft: 'Left', ArrowUp: 'Up', ArrowDown: 'Down', Home: 'Home', End: 'End', PageUp: 'Prior', PageDown: 'Next',
 };
 const xKey = (combo) => combo.split('+').map((k) => xKeys[k] ?? (/^Key[A-Z]$/.test(k) ? k.slice(3).toLowerCase() : k)).join('+');
 
@@ -204,15 +204,13 @@ export async function launchEngine(name, { width = 1000, height = 700 } = {}) {
   const page = {
     engine: name,
     run,
-    // Resolves once the load handler has run and, unless told that some cannot, every picture has loaded.
-    async open(address, { allLoad = true } = {}) {
+    // Resolves once the load handler has run (ready tells, by default the gallery page's count) and,
+    // unless told that some cannot, every picture has loaded.
+    async open(address, { allLoad = true, ready = () => !!document.getElementById('menge')?.textContent } = {}) {
       await driver.takeAlerts();
       await driver.goto(address);
-      await page.waitFor(
-        (address) => location.href === address && document.readyState !== 'loading' && !!document.getElementById('menge')?.textContent,
-        address,
-        600_000,
-      );
+      await page.waitFor((address) => location.href === address && document.readyState !== 'loading', address, 600_000);
+      await page.waitFor(ready, null, 600_000);
       if (driver.errorsAfterLoad) {
         await run(() => {
           window.recordedErrors = [];
@@ -283,8 +281,9 @@ export async function launchEngine(name, { width = 1000, height = 700 } = {}) {
       });
     },
   };
-  // Lets the page handle what the key or click started before the test reads its state.
-  const settle = () => run(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0))));
+  // Lets the page handle what the key or click started before the test reads its state. A key or
+  // click that opened another page has ended the scripts of this one: there is nothing to wait for.
+  const settle = () => run(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)))).catch(() => {});
 
   await page.resize(width, height);
   // Without a window manager a window gets the keyboard only once it was clicked; a click into an
