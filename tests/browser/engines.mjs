@@ -238,16 +238,17 @@ export async function launchEngine(name, { width = 1000, height = 700 } = {}) {
     },
     errors: async () => (driver.takeErrors ? driver.takeErrors().map(String) : run(() => window.recordedErrors.splice(0))),
     // A real key press in the browser's window, e.g. "Shift+Tab" or "Control+Alt+KeyF".
-    async press(combo) {
+    // With opens, the key opens another page, whose scripts the caller waits for itself.
+    async press(combo, { opens = false } = {}) {
       xdotool('windowfocus', '--sync', windowId, 'key', '--clearmodifiers', xKey(combo));
-      await settle();
+      if (!opens) await settle();
     },
     async type(text) {
       xdotool('windowfocus', '--sync', windowId, 'type', '--delay', '20', text);
       await settle();
     },
     // A real click on the element, at its centre or at a point given in fractions of its box.
-    async click(selector, { at = [0.5, 0.5] } = {}) {
+    async click(selector, { at = [0.5, 0.5], opens = false } = {}) {
       const box = await run((s) => {
         const r = document.querySelector(s).getBoundingClientRect();
         return { left: r.left, top: r.top, width: r.width, height: r.height };
@@ -257,7 +258,7 @@ export async function launchEngine(name, { width = 1000, height = 700 } = {}) {
       const py = Math.round(y + box.top + Math.min(box.height * at[1], box.height - 1));
       // Without --sync: that waits for the pointer to move, forever when it stands there already.
       xdotool('mousemove', String(px), String(py), 'sleep', '0.05', 'click', '1');
-      await settle();
+      if (!opens) await settle();
     },
     focus: (selector) => run((s) => document.querySelector(s).focus(), selector),
     fill: (selector, value) => run((s, v) => (document.querySelector(s).value = v), selector, value),
@@ -281,9 +282,8 @@ export async function launchEngine(name, { width = 1000, height = 700 } = {}) {
       });
     },
   };
-  // Lets the page handle what the key or click started before the test reads its state. A key or
-  // click that opened another page has ended the scripts of this one: there is nothing to wait for.
-  const settle = () => run(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)))).catch(() => {});
+  // Lets the page handle what the key or click started before the test reads its state.
+  const settle = () => run(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0))));
 
   await page.resize(width, height);
   // Without a window manager a window gets the keyboard only once it was clicked; a click into an

@@ -91,14 +91,15 @@ describe('a small tree of gallery pages', () => {
 
     // Each cover is scrolled to (they load lazily) and read once it has loaded: the thumbnail where
     // there is one, else the picture; a drawing never asks for a thumbnail.
-    const covers = { Fotos: ['Strand_t.jpg', 4], '#1': ['p.jpg', 8], 'Italy & Rome': ['Rom.jpg', 8], 'Day <2>': ['Logo.svg', 8], Spain: ['Beach_t.png', 4] };
+    // WebKit gives a drawing the width it is shown at, so a drawing's width is not compared.
+    const covers = { Fotos: ['Strand_t.jpg', 4], '#1': ['p.jpg', 8], 'Italy & Rome': ['Rom.jpg', 8], 'Day <2>': ['Logo.svg', null], Spain: ['Beach_t.png', 4] };
     for (const [name, [file, width]] of Object.entries(covers)) {
       await page.run((n) => {
         window.cover = [...document.querySelectorAll('.folder')].find((a) => a.querySelector('.name').textContent === n).querySelector('img');
         window.cover.scrollIntoView();
       }, name);
       await page.waitFor((f) => cover.complete && cover.naturalWidth > 0 && decodeURIComponent(cover.src.split('/').pop()) === f, file, 30_000);
-      const seen = await page.run(() => [decodeURIComponent(cover.src.split('/').pop()), cover.naturalWidth]);
+      const seen = await page.run((w) => [decodeURIComponent(cover.src.split('/').pop()), w && cover.naturalWidth], width);
       assert.deepEqual(seen, [file, width], name);
     }
     assert.deepEqual(await page.alerts(), []);
@@ -116,10 +117,10 @@ describe('a small tree of gallery pages', () => {
           link.id = 'target';
           link.scrollIntoView();
         }, name);
-        if (how === 'click') await page.click('#target .name');
+        if (how === 'click') await page.click('#target .name', { opens: true });
         else {
           await page.focus('#target');
-          await page.press('Enter');
+          await page.press('Enter', { opens: true });
         }
         await page.waitFor(() => location.href.endsWith('/!pictures.html') && document.getElementById('menge')?.textContent === '1', null, 30_000);
         const reached = pathBytes(await page.run(() => location.href));
