@@ -28,7 +28,7 @@ namespace {
 constexpr TextPair kFolders = {"Folders", "Ordner"};
 constexpr TextPair kSearch = {"Search", "Suchen"};
 constexpr TextPair kSearchLabel = {"Search the folders by name", "Ordner nach Namen suchen"};
-constexpr TextPair kNoMatch = {"No folder's name holds this text.", "Kein Ordnername enthält diesen Text."};
+constexpr TextPair kNoMatch = {"No folder matches the search.", "Kein Ordner passt zur Suche."};
 
 constexpr std::string_view kBodyStartLines[] = {
     R"~(</head><body>)~",
