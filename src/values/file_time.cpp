@@ -35,8 +35,8 @@ int64_t nanoseconds_from_posix(PosixFileTime time) {
 }
 
 PosixFileTime posix_from_nanoseconds(int64_t nanoseconds) {
-  const int64_t seconds = floor_divide(nanoseconds, kNanosecondsPerSecond);
-  return {seconds, nanoseconds - seconds * kNanosecondsPerSecond};
+  const int64_t rest = nanoseconds % kNanosecondsPerSecond;
+  return {floor_divide(nanoseconds, kNanosecondsPerSecond), rest < 0 ? rest + kNanosecondsPerSecond : rest};
 }
 
 int64_t nanoseconds_from_filetime(uint64_t ticks) {
