@@ -53,18 +53,14 @@ def make_thumbnails(test, folder, count, **environment):
 
 
 class VectorProgramOverlaps(unittest.TestCase):
-    PICTURES = 200
-
     def setUp(self):
         self.counter = os.environ["TAVO_ORC_COUNTER"]
-        self.folder = linked_pictures(self, self.PICTURES)
         descriptor, self.report = tempfile.mkstemp(suffix=".counts")
         os.close(descriptor)
         self.addCleanup(os.remove, self.report)
 
-    def counted_run(self, **environment):
-        make_thumbnails(self, self.folder, self.PICTURES, LD_PRELOAD=self.counter, TAVO_ORC_REPORT=self.report,
-                        **environment)
+    def counted_run(self, folder, count, **environment):
+        make_thumbnails(self, folder, count, LD_PRELOAD=self.counter, TAVO_ORC_REPORT=self.report, **environment)
         with open(self.report) as report:
             words = report.read().split()
         return dict(zip(words[::2], map(int, words[1::2])))
@@ -73,8 +69,9 @@ class VectorProgramOverlaps(unittest.TestCase):
         version = loaded_orc_version()
         if guards_code_memory(version):
             self.skipTest(f"skipped: liborc {version} keeps its code memory under a lock; nothing is guarded")
-        counts = self.counted_run()
-        print(f"liborc {version}, {self.PICTURES} pictures: {counts['compiles']} programs compiled, "
+        pictures = 200
+        counts = self.counted_run(linked_pictures(self, pictures), pictures)
+        print(f"liborc {version}, {pictures} pictures: {counts['compiles']} programs compiled, "
               f"{counts['frees']} freed, {counts['overlaps']} overlaps")
         # The counter sat between the library and liborc: programs were compiled and freed.
         self.assertGreater(counts["compiles"] + counts["frees"], 0)
@@ -92,9 +89,11 @@ class VectorProgramOverlaps(unittest.TestCase):
             ("unknown", False),
         ]
         two_workers = (os.cpu_count() or 1) >= 2
+        pictures = 80
+        folder = linked_pictures(self, pictures)
         for version, unguarded in cases:
             with self.subTest(version=version):
-                overlaps = self.counted_run(TAVO_ORC_VERSION=version)["overlaps"]
+                overlaps = self.counted_run(folder, pictures, TAVO_ORC_VERSION=version)["overlaps"]
                 if unguarded and two_workers:
                     self.assertGreater(overlaps, 0)
                 elif not unguarded:

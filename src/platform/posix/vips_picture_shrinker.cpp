@@ -122,20 +122,21 @@ ShrinkResult shrink_one(const ShrinkJob& job) {
   try {
     Pipeline pipeline;
     VImage& image = pipeline.image;
-    // Shrinks while decoding where the format allows it (JPEG, WebP) and turns the picture upright
-    // by its EXIF orientation. Building the pipeline compiles its resampling passes.
     {
+      // Building the pipeline compiles its resampling passes; the pixels flow only when it is saved.
       const auto lock = vector_programs.hold();
+      // Shrinks while decoding where the format allows it (JPEG, WebP) and turns the picture upright
+      // by its EXIF orientation.
       image = VImage::thumbnail_source(vips::VSource::new_from_descriptor(picture.get()), kThumbnailMaxWidth,
                                        VImage::option()->set("height", kThumbnailHeight)->set("size", VIPS_SIZE_DOWN));
+      // Only a picture that carries a colour profile is converted by it; one without is taken as
+      // sRGB, as browsers take it. Asked for an export profile, libvips 8.14 converts such a picture
+      // from a profile of its own guessing and shifts every colour (pure blue gets a third of red),
+      // and a fallback sRGB import profile makes grey pictures fail.
+      if (image.get_typeof(VIPS_META_ICC_NAME) != 0)
+        image = image.icc_transform("srgb", VImage::option()->set("embedded", true));
+      if (image.interpretation() != VIPS_INTERPRETATION_sRGB) image = image.colourspace(VIPS_INTERPRETATION_sRGB);
     }
-    // Only a picture that carries a colour profile is converted by it; one without is taken as sRGB,
-    // as browsers take it. Asked for an export profile, libvips 8.14 converts such a picture from a
-    // profile of its own guessing and shifts every colour (pure blue gets a third of red), and a
-    // fallback sRGB import profile makes grey pictures fail.
-    if (image.get_typeof(VIPS_META_ICC_NAME) != 0)
-      image = image.icc_transform("srgb", VImage::option()->set("embedded", true));
-    if (image.interpretation() != VIPS_INTERPRETATION_sRGB) image = image.colourspace(VIPS_INTERPRETATION_sRGB);
     switch (job.format) {
       case ThumbnailFormat::jpeg:
         return {take_blob(image.jpegsave_buffer(VImage::option()->set("Q", kThumbnailJpegQuality)->set("strip", true))),
