@@ -1,12 +1,13 @@
 // Makes the missing and outdated thumbnails of the pictures a page lists.
 #include "app/thumbnail_run.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "app/write_file.h"
 #include "discovery/thumbnail_names.h"
 #include "text/terminal_text.h"
+#include "thumbs/thumbnail_freshness.h"
+#include "values/file_time.h"
 
 namespace tavo {
 
@@ -14,23 +15,11 @@ namespace {
 
 constexpr std::string_view kClearLine = "\r\x1b[K";
 
-// A file named like a picture's thumbnail is replaced only when it could be one: thumbnails fit
-// into 192 by 768 pixels, so a larger picture under that name is a photo of the user's own.
-constexpr int kLargestThumbnailSide = 1024;
-
-// A thumbnail is written with a time later than its picture's, so that the next run keeps it even
-// when the picture is dated in the future; two seconds are the coarsest file time in use (FAT).
-constexpr int64_t kThumbnailTimeLead = 2'000'000'000;
-
 struct Pending {
   std::string_view picture_name;
   std::string thumbnail_name;
   std::optional<int64_t> picture_time;
 };
-
-bool larger_than_a_thumbnail(const std::optional<PictureSize>& size) {
-  return size && std::max(size->width, size->height) > kLargestThumbnailSide;
-}
 
 }  // namespace
 
@@ -49,6 +38,7 @@ ThumbnailCounts make_thumbnails(const PictureListing& pictures, bool german, Pla
   const std::string& folder = pictures.folder();
   std::vector<ShrinkJob> jobs;
   std::vector<Pending> pending;
+  const int64_t now = host.now();
   for (size_t i = 0; i < pictures.size(); ++i) {
     const std::string_view name = pictures.name(i);
     const auto format = thumbnail_format(name);
@@ -57,11 +47,11 @@ ThumbnailCounts make_thumbnails(const PictureListing& pictures, bool german, Pla
     std::string thumbnail = thumbnail_name(name);
     const auto made = host.modified_time(folder + thumbnail);
     const auto changed = host.modified_time(picture);
-    if (made && changed && *made > *changed) {
+    if (thumbnail_is_up_to_date(made, changed, now)) {
       ++counts.up_to_date;
       continue;
     }
-    if (made && larger_than_a_thumbnail(tools.shrinker.measure(folder + thumbnail))) {
+    if (made && !may_replace_as_thumbnail(tools.shrinker.measure(folder + thumbnail))) {
       ++counts.failed;
       host.show_failure(failure(thumbnail, kept_reason(german)));
       continue;
@@ -93,7 +83,7 @@ ThumbnailCounts make_thumbnails(const PictureListing& pictures, bool german, Pla
         if (status.ok() && target.picture_time) {
           const auto written = host.modified_time(path);
           if (written && *written <= *target.picture_time)
-            host.set_modified_time(path, *target.picture_time + kThumbnailTimeLead);
+            host.set_modified_time(path, later_by(*target.picture_time, kThumbnailTimeLead));
         }
         ++done;
         ++(status.ok() ? counts.made : counts.failed);
