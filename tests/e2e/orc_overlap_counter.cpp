@@ -1,8 +1,8 @@
 // Preloaded into the Linux program by the end-to-end tests to count the moments in which the
 // picture library frees a vector program while another thread compiles or frees one: the code
 // memory of a liborc before 0.4.34 is kept without a lock, and such a moment corrupts the heap at
-// random. Each compile and free is held TAVO_ORC_HOLD_US microseconds (default 300), so that an
-// unguarded moment is counted nearly every time it can happen, not once in many runs.
+// random. Each compile and free is held 300 microseconds, so that an unguarded moment is counted
+// nearly every time it can happen, not once in many runs.
 //   TAVO_ORC_REPORT=FILE     at exit, FILE gets "compiles N frees N overlaps N";
 //   TAVO_ORC_VERSION=TEXT    orc_version_string() answers TEXT, as another liborc would.
 #include <dlfcn.h>
@@ -15,6 +15,7 @@
 namespace {
 
 constexpr const char* kLiborc = "liborc-0.4.so.0";
+constexpr useconds_t kHoldMicroseconds = 300;
 
 // liborc is loaded with the picture module, which the program opens privately, so the next
 // definition after this library is not in the global scope; the already loaded library is asked then.
@@ -45,7 +46,8 @@ __attribute__((destructor)) void report_counts() {
     std::fclose(file);
   }
 }
-// liborc's compile calls its own entry points again; only the outermost call of a thread counts.
+
+// One compile entry point of liborc may call the other; only the outermost call of a thread counts.
 thread_local int depth = 0;
 
 // Marks one compile or free as running for the length of the call and the hold before it.
@@ -61,8 +63,7 @@ class Held {
       ++(is_free_ ? counts.freeing : counts.compiling);
       ++(is_free_ ? counts.frees : counts.compiles);
     }
-    static const long hold = std::getenv("TAVO_ORC_HOLD_US") ? std::atol(std::getenv("TAVO_ORC_HOLD_US")) : 300;
-    usleep(static_cast<useconds_t>(hold));
+    usleep(kHoldMicroseconds);
   }
   ~Held() {
     --depth;
