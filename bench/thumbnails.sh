@@ -86,10 +86,13 @@ mkdir "$work/vips" "$work/mogrify"
 # metadata stripped. vipsthumbnail goes through the files one by one, with its threads inside each
 # picture; mogrify gets the size hint that lets libjpeg shrink while decoding (twice the thumbnail).
 tavo_run="'$tavo' --thumbnails '$folder' >/dev/null 2>&1"
-vips_run="vipsthumbnail --size '768x192>' --export-profile srgb -o '$work/vips/%s_t.jpg[Q=80,strip]' '$folder'/*.jpg &&
-  vipsthumbnail --size '768x192>' --export-profile srgb -o '$work/vips/%s_t.png[strip]' '$folder'/*.png"
-magick_run="mogrify -path '$work/mogrify' -define jpeg:size=512x384 -thumbnail '768x192>' -quality 80 '$folder'/*.jpg &&
-  mogrify -path '$work/mogrify' -thumbnail '768x192>' '$folder'/*.png"
+vips_run="vipsthumbnail --size '768x192>' --export-profile srgb -o '$work/vips/%s_t.jpg[Q=80,strip]' '$folder'/*.jpg"
+magick_run="mogrify -path '$work/mogrify' -define jpeg:size=512x384 -thumbnail '768x192>' -quality 80 '$folder'/*.jpg"
+# Without screenshots there is no PNG to name.
+if ((screenshots)); then
+  vips_run+=" && vipsthumbnail --size '768x192>' --export-profile srgb -o '$work/vips/%s_t.png[strip]' '$folder'/*.png"
+  magick_run+=" && mogrify -path '$work/mogrify' -thumbnail '768x192>' '$folder'/*.png"
+fi
 hyperfine --runs "$runs" --export-json "$work/times.json" --style basic \
   --prepare "rm -f '$folder'/*_t.*" -n "tavo --thumbnails" "$tavo_run" \
   --prepare "true" -n "tavo --thumbnails, nothing to do" "$tavo_run" \

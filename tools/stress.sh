@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the tests of one CTest label N times while other work keeps every core busy, and prints how
-# many runs passed: tools/stress.sh LABEL [RUNS] [PRESET]  (defaults: 20 runs, preset linux).
+# many runs passed: tools/stress.sh LABEL [RUNS] [PRESET]  (defaults: 20 runs, preset linux). The
+# label is run from the preset's build tree also where the default run leaves it out (race).
 # A test that waits for a window, a browser or a timer must pass every run. The load is one busy
 # loop per core (stress-ng --cpu when installed, else yes); a run's failed tests and their output are
 # kept in build/PRESET/stress/LABEL-RUN.log. The exit code is 0 only when every run passed.
@@ -37,7 +38,7 @@ started=$SECONDS
 for ((run = 1; run <= runs; run++)); do
   run_started=$SECONDS
   log=$logs/$label-$run.log
-  if ctest --preset "$preset" -L "^$label\$" --output-on-failure >"$log" 2>&1; then
+  if ctest --test-dir "build/$preset" -L "^$label\$" --no-tests=error --output-on-failure >"$log" 2>&1; then
     passed=$((passed + 1))
     verdict=passed
     # A skipped test passes in CTest's count; say so, since it did not test anything.

@@ -8,12 +8,19 @@
 #include <sys/stat.h>
 #include <webp/mux.h>
 
+// liborc 0.4.33's header declares orc_version_string outside its C linkage block.
+extern "C" {
+#include <orc/orc.h>
+}
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <thread>
+#include <tuple>
 #include <vector>
 #include <vips/vips8>
 
@@ -70,23 +77,66 @@ FileDescriptor open_picture(const std::string& path, std::string& error) {
   return picture;
 }
 
+// Whether a liborc of this version keeps its code memory under a lock. Before 0.4.34 it chose a
+// chunk of code memory and marked it used without one, and freed chunks without one; libvips 8.14
+// compiles its vector programs under a lock of its own but frees them without, so a program freed
+// while another thread compiles or frees one corrupts the heap ("malloc_consolidate(): unaligned
+// fastbin chunk detected" at random, more often the more pictures a run has).
+// A version that cannot be read is taken as an old one.
+bool orc_guards_code_memory(const char* version) {
+  int major = 0, minor = 0, micro = 0;
+  if (!version || std::sscanf(version, "%d.%d.%d", &major, &minor, &micro) < 2) return false;
+  return std::tuple(major, minor, micro) >= std::tuple(0, 4, 34);
+}
+
+// Held by every step that may compile or free a vector program (building a picture's pipeline,
+// dropping it), where the loaded liborc needs it; the decoding and encoding between run unlocked.
+class VectorProgramLock {
+ public:
+  std::unique_lock<std::mutex> hold() {
+    static const bool needed = !orc_guards_code_memory(orc_version_string());
+    return needed ? std::unique_lock(mutex_) : std::unique_lock<std::mutex>();
+  }
+
+ private:
+  std::mutex mutex_;
+};
+
+VectorProgramLock vector_programs;
+
+// A picture's pipeline, whose vector programs are freed with its last image: that goes under the
+// lock, also when an error ends the picture. The operation cache, kept at size 0, lets go of each
+// operation before the call that built it returns, so it never holds the last reference.
+struct Pipeline {
+  VImage image;
+  ~Pipeline() {
+    const auto lock = vector_programs.hold();
+    image = VImage();
+  }
+};
+
 ShrinkResult shrink_one(const ShrinkJob& job) {
   std::string error;
   const FileDescriptor picture = open_picture(job.picture, error);
   if (!picture) return {{}, error};
   try {
-    // Shrinks while decoding where the format allows it (JPEG, WebP) and turns the picture upright
-    // by its EXIF orientation.
-    VImage image =
-        VImage::thumbnail_source(vips::VSource::new_from_descriptor(picture.get()), kThumbnailMaxWidth,
-                                 VImage::option()->set("height", kThumbnailHeight)->set("size", VIPS_SIZE_DOWN));
-    // Only a picture that carries a colour profile is converted by it; one without is taken as sRGB,
-    // as browsers take it. Asked for an export profile, libvips 8.14 converts such a picture from a
-    // profile of its own guessing and shifts every colour (pure blue gets a third of red), and a
-    // fallback sRGB import profile makes grey pictures fail.
-    if (image.get_typeof(VIPS_META_ICC_NAME) != 0)
-      image = image.icc_transform("srgb", VImage::option()->set("embedded", true));
-    if (image.interpretation() != VIPS_INTERPRETATION_sRGB) image = image.colourspace(VIPS_INTERPRETATION_sRGB);
+    Pipeline pipeline;
+    VImage& image = pipeline.image;
+    {
+      // Building the pipeline compiles its resampling passes; the pixels flow only when it is saved.
+      const auto lock = vector_programs.hold();
+      // Shrinks while decoding where the format allows it (JPEG, WebP) and turns the picture upright
+      // by its EXIF orientation.
+      image = VImage::thumbnail_source(vips::VSource::new_from_descriptor(picture.get()), kThumbnailMaxWidth,
+                                       VImage::option()->set("height", kThumbnailHeight)->set("size", VIPS_SIZE_DOWN));
+      // Only a picture that carries a colour profile is converted by it; one without is taken as
+      // sRGB, as browsers take it. Asked for an export profile, libvips 8.14 converts such a picture
+      // from a profile of its own guessing and shifts every colour (pure blue gets a third of red),
+      // and a fallback sRGB import profile makes grey pictures fail.
+      if (image.get_typeof(VIPS_META_ICC_NAME) != 0)
+        image = image.icc_transform("srgb", VImage::option()->set("embedded", true));
+      if (image.interpretation() != VIPS_INTERPRETATION_sRGB) image = image.colourspace(VIPS_INTERPRETATION_sRGB);
+    }
     switch (job.format) {
       case ThumbnailFormat::jpeg:
         return {take_blob(image.jpegsave_buffer(VImage::option()->set("Q", kThumbnailJpegQuality)->set("strip", true))),
