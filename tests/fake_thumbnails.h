@@ -29,6 +29,8 @@ class FakeThumbnailHost : public ThumbnailHost {
     return std::nullopt;
   }
   void set_modified_time(const std::string& path, int64_t nanoseconds) override { times[path] = nanoseconds; }
+  int64_t now_time = 100;  // the wall clock, on the scale of the file times
+  int64_t now() override { return now_time; }
   double seconds() override { return clock += 0.5; }
   bool progress_is_terminal() override { return terminal; }
   // Failures are shown among the progress, where a console shows them, and kept on their own too.

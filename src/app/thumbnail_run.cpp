@@ -1,12 +1,13 @@
 // Makes the missing and outdated thumbnails of the pictures a page lists, of one folder or of many.
 #include "app/thumbnail_run.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "app/write_file.h"
 #include "discovery/thumbnail_names.h"
 #include "text/terminal_text.h"
+#include "thumbs/thumbnail_freshness.h"
+#include "values/file_time.h"
 
 namespace tavo {
 
@@ -14,20 +15,8 @@ namespace {
 
 constexpr std::string_view kClearLine = "\r\x1b[K";
 
-// A file named like a picture's thumbnail is replaced only when it could be one: thumbnails fit
-// into 192 by 768 pixels, so a larger picture under that name is a photo of the user's own.
-constexpr int kLargestThumbnailSide = 1024;
-
-// A thumbnail is written with a time later than its picture's, so that the next run keeps it even
-// when the picture is dated in the future; two seconds are the coarsest file time in use (FAT).
-constexpr int64_t kThumbnailTimeLead = 2'000'000'000;
-
 // The bar names the folder being made by its last this many bytes, so that it stays on one line.
 constexpr size_t kFolderInBar = 40;
-
-bool larger_than_a_thumbnail(const std::optional<PictureSize>& size) {
-  return size && std::max(size->width, size->height) > kLargestThumbnailSide;
-}
 
 // The end of the folder's label that fits the bar, cut at the start of a character.
 std::string bar_folder(std::string_view label) {
@@ -59,6 +48,7 @@ void ThumbnailPlan::add(const PictureListing& pictures, const std::string& label
   const std::string& folder = pictures.folder();
   const size_t folder_index = folders_.size();
   folders_.push_back({folder, label});
+  const int64_t now = host.now();
   for (size_t i = 0; i < pictures.size(); ++i) {
     const std::string_view name = pictures.name(i);
     const auto format = thumbnail_format(name);
@@ -67,11 +57,11 @@ void ThumbnailPlan::add(const PictureListing& pictures, const std::string& label
     std::string thumbnail = thumbnail_name(name);
     const auto made = host.modified_time(folder + thumbnail);
     const auto changed = host.modified_time(picture);
-    if (made && changed && *made > *changed) {
+    if (thumbnail_is_up_to_date(made, changed, now)) {
       ++counts_.up_to_date;
       continue;
     }
-    if (made && larger_than_a_thumbnail(tools_.shrinker.measure(folder + thumbnail))) {
+    if (made && !may_replace_as_thumbnail(tools_.shrinker.measure(folder + thumbnail))) {
       ++counts_.failed;
       host.show_failure(failure(labelled(folders_.back(), thumbnail), kept_reason(german_)));
       continue;
@@ -119,7 +109,7 @@ ThumbnailCounts ThumbnailPlan::make(const std::function<bool()>& stop) {
       if (status.ok() && target.picture_time) {
         const auto written = host.modified_time(path);
         if (written && *written <= *target.picture_time)
-          host.set_modified_time(path, *target.picture_time + kThumbnailTimeLead);
+          host.set_modified_time(path, later_by(*target.picture_time, kThumbnailTimeLead));
       }
       ++done;
       ++(status.ok() ? counts_.made : counts_.failed);

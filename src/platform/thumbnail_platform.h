@@ -66,6 +66,8 @@ class ThumbnailHost {
   // Sets the file's last modification, on the scale of modified_time; a failure is not reported,
   // as the next run then only makes that thumbnail again.
   virtual void set_modified_time(const std::string& path, int64_t nanoseconds) = 0;
+  // The current time, on the scale of modified_time.
+  virtual int64_t now() = 0;
   // Seconds on a clock that only moves forward.
   virtual double seconds() = 0;
   // Whether progress goes to a terminal, where a bar can be redrawn in place.

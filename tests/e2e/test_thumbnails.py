@@ -156,9 +156,11 @@ class Thumbnails(unittest.TestCase):
 
     def test_a_photo_named_like_a_thumbnail_is_kept_and_a_real_thumbnail_replaced(self):
         # Both older than their pictures: a photo that only has a thumbnail's name, and an old thumbnail.
-        magick("-size", "2000x1500", "plasma:", "-quality", "90", self.path("photo_t.jpg"))
+        # The photo is larger than any thumbnail, yet no larger than 1,024 pixels.
+        magick("-size", "800x600", "plasma:", "-quality", "90", self.path("photo_t.jpg"))
         magick("-size", "256x192", "xc:white", self.path("Screen Shot_t.PNG"))
-        for name in ("photo_t.jpg", "Screen Shot_t.PNG"):
+        magick("-size", "768x192", "xc:white", self.path("pano_t.webp"))
+        for name in ("photo_t.jpg", "Screen Shot_t.PNG", "pano_t.webp"):
             os.utime(self.path(name), (AN_HOUR_AGO - 60, AN_HOUR_AGO - 60))
         photo = digest(self.path("photo_t.jpg"))
 
@@ -166,6 +168,7 @@ class Thumbnails(unittest.TestCase):
         self.assertEqual(digest(self.path("photo_t.jpg")), photo)
         self.assertIn("tavo: cannot make a thumbnail of photo_t.jpg: kept: larger than a thumbnail\n", result.stderr)
         self.assertEqual(size_of(self.path("Screen Shot_t.PNG")), (480, 192))
+        self.assertEqual(size_of(self.path("pano_t.webp")), (768, 77))
         self.assertIn("Thumbnails: 3 made, 0 up to date, 2 failed.\n", result.stdout)
 
     def test_a_picture_dated_in_the_future_keeps_its_thumbnail(self):
@@ -173,6 +176,12 @@ class Thumbnails(unittest.TestCase):
         os.utime(self.path("photo.jpg"), (next_year, next_year))
         self.make()
         self.assertGreater(os.stat(self.path("photo_t.jpg")).st_mtime, next_year)
+        self.assertIn("Thumbnails: 0 made, 4 up to date, 1 failed.\n", self.make().stdout)
+
+        # Edited since: the picture is dated now, its old thumbnail still in the future.
+        magick("-size", "600x600", "xc:blue", self.path("photo.jpg"))
+        self.assertIn("Thumbnails: 1 made, 3 up to date, 1 failed.\n", self.make().stdout)
+        self.assertEqual(size_of(self.path("photo_t.jpg")), (192, 192))
         self.assertIn("Thumbnails: 0 made, 4 up to date, 1 failed.\n", self.make().stdout)
 
     def test_progress_bar_redrawn_in_place_on_a_terminal(self):

@@ -8,6 +8,7 @@
 #include "app/thumbnail_run.h"
 #include "discovery/picture_listing.h"
 #include "discovery/thumbnail_names.h"
+#include "thumbs/thumbnail_freshness.h"
 #include "fake_platform.h"
 #include "fake_thumbnails.h"
 #include "text/identity.h"
@@ -134,8 +135,47 @@ TEST(Thumbnails, AThumbnailIsDatedAfterItsPictureAndKeptByTheNextRun) {
   }
 }
 
+// A picture dated in the future gets a thumbnail dated after it; once the picture is edited (and so
+// dated now), that thumbnail is still newer than it, but shows the old picture.
+TEST(Thumbnails, AThumbnailDatedInTheFutureIsKeptOnlyWhileItsPictureKeepsItsDate) {
+  constexpr int64_t kLead = 2'000'000'000, kSecond = 1'000'000'000;
+  constexpr int64_t kNow = 1'000 * kSecond, kFuture = 5'000 * kSecond;
+  struct Case {
+    const char* why;
+    std::optional<int64_t> thumbnail, picture;
+    bool up_to_date;
+  };
+  const Case cases[] = {
+      {"made after the picture, dated in the past", kNow - 10, kNow - 20, true},
+      {"made at the picture's instant", kNow - 10, kNow - 10, false},
+      {"older than the picture", kNow - 20, kNow - 10, false},
+      {"no thumbnail", std::nullopt, kNow, false},
+      {"no picture", kNow, std::nullopt, false},
+      {"dated after a picture of the future, as a run dates it", kFuture + kLead, kFuture, true},
+      {"the same, rounded by the file system", kFuture + kLead - kSecond, kFuture, true},
+      {"the same, rounded up", kFuture + kLead + kSecond, kFuture, true},
+      {"the picture edited since: dated now", kFuture + kLead, kNow, false},
+      {"the picture edited since, still in the future", kFuture + kLead, kFuture - 60 * kSecond, false},
+      {"in the future, but not by the lead", kFuture + 10 * kLead, kFuture, false},
+      {"a picture dated at the earliest time there is", kFuture, INT64_MIN, false},
+      {"a thumbnail at the latest time there is", INT64_MAX, INT64_MAX - kLead, true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(thumbnail_is_up_to_date(c.thumbnail, c.picture, kNow), c.up_to_date) << c.why;
+
+  // The same through two runs: red a.jpg dated in the future, then blue copied over it.
+  Folder folder({"a.jpg"});
+  folder.host.now_time = kNow;
+  folder.host.times["/p/a.jpg"] = kFuture;
+  EXPECT_EQ(folder.make().made, 1u);
+  EXPECT_EQ(folder.make().up_to_date, 1u);
+  folder.host.times["/p/a.jpg"] = kNow + kSecond;
+  folder.host.now_time = kNow + 2 * kSecond;
+  EXPECT_EQ(folder.make().made, 1u);
+}
+
 // A photo that is only named like a thumbnail is the user's own: it is never replaced by a
-// thumbnail. A file that could be a thumbnail, or is no picture at all, is made anew.
+// thumbnail. A file that could be a thumbnail (of this program's or the batch file's making: at most
+// 768 by 192 pixels), or is no picture at all, is made anew.
 TEST(Thumbnails, AFileUnderTheThumbnailsNameIsReplacedOnlyWhenItCouldBeOne) {
   struct Case {
     const char* why;
@@ -144,9 +184,15 @@ TEST(Thumbnails, AFileUnderTheThumbnailsNameIsReplacedOnlyWhenItCouldBeOne) {
   };
   const Case cases[] = {
       {"a camera photo", PictureSize{2000, 1500}, true},
+      {"a small photo", PictureSize{800, 600}, true},
       {"a tall photo", PictureSize{768, 1025}, true},
+      {"one pixel too wide", PictureSize{769, 192}, true},
+      {"one pixel too high", PictureSize{768, 193}, true},
+      {"a square photo of a thumbnail's width", PictureSize{256, 256}, true},
+      {"the widest thumbnail", PictureSize{768, 192}, false},
       {"an old thumbnail", PictureSize{256, 192}, false},
-      {"the largest side a thumbnail may have", PictureSize{1024, 1024}, false},
+      {"a portrait thumbnail", PictureSize{144, 192}, false},
+      {"the batch file's thumbnail", PictureSize{128, 96}, false},
       {"empty, broken or half-made", std::nullopt, false},
   };
   for (const auto& c : cases) {

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -11,6 +12,7 @@
 #include "platform/posix/posix_desktop.h"
 #include "platform/posix/posix_folders.h"
 #include "session/progress_window.h"
+#include "values/file_time.h"
 
 namespace tavo {
 
@@ -19,14 +21,21 @@ std::optional<int64_t> PosixThumbnailHost::modified_time(const std::string& path
   const FileDescriptor file = open_file(path, O_PATH | O_CLOEXEC);
   struct stat info;
   if (!file || fstat(file.get(), &info) != 0) return std::nullopt;
-  return int64_t{info.st_mtim.tv_sec} * 1'000'000'000 + info.st_mtim.tv_nsec;
+  return nanoseconds_from_posix({info.st_mtim.tv_sec, info.st_mtim.tv_nsec});
 }
 
 void PosixThumbnailHost::set_modified_time(const std::string& path, int64_t nanoseconds) {
   const FileDescriptor file = open_file(path, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (!file) return;
-  const timespec times[2] = {{0, UTIME_OMIT}, {nanoseconds / 1'000'000'000, nanoseconds % 1'000'000'000}};
+  const PosixFileTime time = posix_from_nanoseconds(nanoseconds);
+  const timespec times[2] = {{0, UTIME_OMIT}, {time.seconds, time.nanoseconds}};
   futimens(file.get(), times);
+}
+
+int64_t PosixThumbnailHost::now() {
+  timespec time;
+  clock_gettime(CLOCK_REALTIME, &time);
+  return nanoseconds_from_posix({time.tv_sec, time.tv_nsec});
 }
 
 double PosixThumbnailHost::seconds() {

@@ -14,6 +14,7 @@ class PosixThumbnailHost final : public ThumbnailHost {
   explicit PosixThumbnailHost(bool german) : german_(german) {}
   std::optional<int64_t> modified_time(const std::string& path) override;
   void set_modified_time(const std::string& path, int64_t nanoseconds) override;
+  int64_t now() override;
   double seconds() override;
   bool progress_is_terminal() override;
   void show_progress(std::string_view text) override;

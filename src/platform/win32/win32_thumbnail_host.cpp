@@ -7,14 +7,13 @@
 #include "platform/win32/win32_support.h"
 #include "platform/win32/win32_text.h"
 #include "text/identity.h"
+#include "values/file_time.h"
 
 namespace tavo {
 
 namespace {
 
-// FILETIME counts 100 ns since 1601; as nanoseconds that overflows 64 bits from the year 1893 on, so
-// times are counted from 1970, as on POSIX, which lasts until 2262.
-constexpr int64_t kTicksFrom1601To1970 = 116'444'736'000'000'000;
+uint64_t ticks_of(const FILETIME& time) { return uint64_t{time.dwHighDateTime} << 32 | time.dwLowDateTime; }
 
 }  // namespace
 
@@ -23,8 +22,7 @@ Win32ThumbnailHost::~Win32ThumbnailHost() { close_dialog(); }
 std::optional<int64_t> Win32ThumbnailHost::modified_time(const std::string& path) {
   WIN32_FILE_ATTRIBUTE_DATA data;
   if (!GetFileAttributesExW(file_system_path(path).c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
-  const uint64_t ticks = uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32 | data.ftLastWriteTime.dwLowDateTime;
-  return (static_cast<int64_t>(ticks) - kTicksFrom1601To1970) * 100;
+  return nanoseconds_from_filetime(ticks_of(data.ftLastWriteTime));
 }
 
 void Win32ThumbnailHost::set_modified_time(const std::string& path, int64_t nanoseconds) {
@@ -32,10 +30,16 @@ void Win32ThumbnailHost::set_modified_time(const std::string& path, int64_t nano
       CreateFileW(file_system_path(path).c_str(), FILE_WRITE_ATTRIBUTES,
                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
   if (file == INVALID_HANDLE_VALUE) return;
-  const uint64_t ticks = static_cast<uint64_t>(nanoseconds / 100 + kTicksFrom1601To1970);
+  const uint64_t ticks = filetime_from_nanoseconds(nanoseconds);
   const FILETIME time = {static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
   SetFileTime(file, nullptr, nullptr, &time);
   CloseHandle(file);
+}
+
+int64_t Win32ThumbnailHost::now() {
+  FILETIME time;
+  GetSystemTimeAsFileTime(&time);
+  return nanoseconds_from_filetime(ticks_of(time));
 }
 
 double Win32ThumbnailHost::seconds() {

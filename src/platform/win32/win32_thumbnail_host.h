@@ -26,6 +26,7 @@ class Win32ThumbnailHost final : public ThumbnailHost {
   ~Win32ThumbnailHost() override;
   std::optional<int64_t> modified_time(const std::string& path) override;
   void set_modified_time(const std::string& path, int64_t nanoseconds) override;
+  int64_t now() override;
   double seconds() override;
   bool progress_is_terminal() override { return console_.terminal(); }
   // Progress shows only on a standard error; with nowhere at all to write, failures are kept for a
