@@ -283,6 +283,23 @@ TEST(TreeRun, TheThumbnailsOfAllFoldersAreMadeInOneGoWithOneProgress) {
   EXPECT_EQ(tree.host.window_texts.at(1), "Thumbnails - Tavo - HTML Image Viewer | 1 of 4 pictures \u2013 2024/italy");
 }
 
+TEST(TreeRun, ATerminalsBarNamesTheFolderEscapedAndItsEndCutAtACharacter) {
+  ThumbnailTree tree;
+  tree.host.terminal = true;
+  std::string umlauts;
+  for (int i = 0; i < 20; ++i) umlauts += "\xc3\x84";
+  // Escaped, 43 bytes: the last 40 begin in the middle of the first letter, which is left out whole.
+  for (const std::string& name : {"\x1b" + umlauts + "b", std::string("\x1bq")}) {
+    tree.platform.add_directory(kTop, name);
+    tree.platform.add_file(kTop + name + "/", "z.jpg");
+    tree.host.times[kTop + name + "/z.jpg"] = 10;
+  }
+
+  EXPECT_EQ(tree.run(), kDone);
+  EXPECT_THAT(tree.host.progress, HasSubstr("/s  \\eq\x1b[K"));
+  EXPECT_THAT(tree.host.progress, HasSubstr("/s  \u2026" + umlauts.substr(2) + "b\x1b[K"));
+}
+
 TEST(TreeRun, AStopDuringTheThumbnailsEndsThemAfterTheCurrentPicture) {
   ThumbnailTree tree;
   tree.platform.stop = [&] { return tree.host.shares.size() >= 2; };

@@ -76,8 +76,12 @@ Status Win32Platform::list(const std::string& folder, const std::function<void(c
   do {
     name.assign(found.cFileName, found.cFileName + wcsnlen(found.cFileName, MAX_PATH));
     utf16_to_utf8(name, utf8, LoneSurrogate::drop);
+    // A reparse point that stands for another name (symbolic link, junction, mount point) is a link;
+    // the tag is in dwReserved0. Other reparse points are the folders themselves, such as the
+    // placeholders of cloud storage, whose pictures are the user's.
     const DWORD attributes = found.dwFileAttributes;
-    visit(DirEntry{utf8, (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0, (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0,
+    const bool is_link = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) && IsReparseTagNameSurrogate(found.dwReserved0);
+    visit(DirEntry{utf8, (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0, is_link,
                    (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0});
   } while (FindNextFileW(find.get(), &found));
   const DWORD error = GetLastError();
