@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Times `tavo --subfolders` against running `tavo` once per folder over the same tree, in one
 # hyperfine run each: (1) a tree of 2,000 folders of 50 empty pictures each (100,000 names, hard links
-# to two empty files), with the peak memory of the tree run; (2) with thumbnails, 10 folders of 12
+# to two empty files), with the peak memory of the tree run, and the tree run under eatmydata, which
+# turns its flushes to the disk into no-ops (most of a run is the disk writing the pages safely); (2) with thumbnails, 10 folders of 12
 # camera-sized photos against one folder of the same 120 photos. Prints medians and the ratios.
-# Usage: bench/subfolders.sh [RUNS]   (default 3; needs hyperfine and ImageMagick, as
+# Usage: bench/subfolders.sh [RUNS]   (default 3; needs hyperfine, eatmydata and ImageMagick, as
 # tools/install-test-deps.sh installs them; builds the Linux preset)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -36,6 +37,7 @@ with open(listing, "w") as folders:
 PY
 hyperfine --warmup 1 --runs "$runs" --export-json "$work/tree.json" --style basic \
   -n "tavo --subfolders" "'$tavo' --subfolders '$tree' >/dev/null" \
+  -n "tavo --subfolders, flushes skipped" "eatmydata '$tavo' --subfolders '$tree' >/dev/null" \
   -n "tavo once per folder" "while read -r folder; do '$tavo' \"\$folder\" >/dev/null; done <'$work/folders.txt'" \
   >/dev/null
 peak_kib=$(/usr/bin/time -f %M "$tavo" --subfolders "$tree" 2>&1 >/dev/null | tail -1)
