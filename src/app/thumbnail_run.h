@@ -15,11 +15,11 @@ namespace tavo {
 // The thumbnails of one or more folders: planned folder by folder, then made in one call of the
 // picture library, so that its workers stay busy across the folders' boundaries.
 //
-// A thumbnail newer than its picture is kept; every other picture that the page shows by
-// thumbnail gets a new one, written beside it through the platform (a temporary file renamed
-// over the old thumbnail) and dated after its picture. A file under the thumbnail's name that is
-// too large to be a thumbnail is the user's own picture: it is kept and named as a failure, as is
-// a picture that fails, which is reported as it fails and skipped.
+// A thumbnail that still shows its picture (thumbnail_is_up_to_date) is kept; every other picture
+// that the page shows by thumbnail gets a new one, written beside it through the platform (a
+// temporary file renamed over the old thumbnail) and dated after its picture. A file under the
+// thumbnail's name that is too large to be a thumbnail is the user's own picture: it is kept and
+// named as a failure, as is a picture that fails, which is reported as it fails and skipped.
 class ThumbnailPlan {
  public:
   ThumbnailPlan(bool german, Platform& platform, const ThumbnailTools& tools);

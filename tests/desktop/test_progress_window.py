@@ -21,6 +21,15 @@ GERMAN_WINDOW_TITLE = "Thumbnails werden erstellt - " + CAPTION
 LEFT_BEHIND = re.compile(r"(p\d+(_t)?\.jpg|!pictures\.html|_create-Thumbnails\.cmd)")
 
 
+
+def running(pid):
+    """Whether the process is there and has not ended (an ended one nobody waits for stays a zombie)."""
+    try:
+        with open(f"/proc/{pid}/stat", encoding="ascii") as stat:
+            return stat.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except FileNotFoundError:
+        return False
+
 class ProgressWindow(unittest.TestCase):
     """A folder of pictures, and a folder of stand-in programs as the whole PATH."""
 
@@ -168,6 +177,9 @@ class ProgressWindow(unittest.TestCase):
                 if "LANG" in env:
                     window = next(r["argv"] for r in self.records() if r.get("argv", [""])[1:2] == ["--progress"])
                     self.assertEqual(window[2:4], ["--title=" + GERMAN_WINDOW_TITLE, "--text=0 von 100 Bildern"])
+                # A window whose calls failed does not stay on the screen after the run.
+                left_open = [pid for pid in self.windows() if running(pid)]
+                self.assertEqual(left_open, [], "kdialog windows left open")
                 self.stop_windows()
                 os.remove(self.log)
 

@@ -1,9 +1,9 @@
 // File times from and into the systems' forms: exact inside the 64-bit range, the nearest limit outside.
+#include "values/file_time.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
-
-#include "values/file_time.h"
 
 namespace tavo {
 namespace {

@@ -8,10 +8,10 @@
 #include "app/thumbnail_run.h"
 #include "discovery/picture_listing.h"
 #include "discovery/thumbnail_names.h"
-#include "thumbs/thumbnail_freshness.h"
 #include "fake_platform.h"
 #include "fake_thumbnails.h"
 #include "text/identity.h"
+#include "thumbs/thumbnail_freshness.h"
 
 namespace tavo {
 namespace {

@@ -324,8 +324,8 @@ case_progress_dialog_cancel() {
 }
 
 # Flat colours keep their values (pictures without a colour profile are sRGB already); a photo that
-# only has a thumbnail's name is kept and named; a picture dated in the future keeps its thumbnail
-# in the next run.
+# only has a thumbnail's name (larger than any thumbnail, if smaller than a screen) is kept and named;
+# a picture dated in the future keeps its thumbnail in the next run, until it is edited.
 case_colours_and_own_files() {
   local dir=$WORK/Colours name rgb
   mkdir -p "$dir"
@@ -333,7 +333,7 @@ case_colours_and_own_files() {
     convert -size 400x300 "xc:rgb(${name#*:})" -quality 95 "$dir/${name%%:*}"
   done
   convert -size 400x300 xc:white -quality 90 "$dir/beach.jpg"
-  convert -size 2000x1500 plasma:fractal -quality 90 "$dir/beach_t.jpg"
+  convert -size 800x600 plasma:fractal -quality 90 "$dir/beach_t.jpg"
   cp "$dir/beach.jpg" "$dir/future.jpg"
   touch -d '1 hour ago' "$dir"/*
   touch -d '2 hours ago' "$dir/beach_t.jpg"
@@ -364,6 +364,14 @@ case_colours_and_own_files() {
   finish_tavo
   expect_exit 0
   expect_in "$WORK/run/stdout" "Thumbnails: 0 made, 5 up to date, 1 failed."
+
+  cp "$dir/blue.jpg" "$dir/future.jpg"
+  touch "$dir/future.jpg"
+  start_tavo_with --thumbnails "$(windows_path "$dir")"
+  answer "$CAPTION" Return
+  finish_tavo
+  expect_exit 0
+  expect_in "$WORK/run/stdout" "Thumbnails: 1 made, 4 up to date, 1 failed."
 }
 
 # What Windows' imaging component does and Wine's does not: the JPEG encoder's ImageQuality (Wine 8

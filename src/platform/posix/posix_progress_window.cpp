@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,14 @@ namespace {
 
 // The share done in whole percent; 100 only at the end.
 int percent_done(size_t done, size_t total) { return total == 0 ? 100 : static_cast<int>(done * 100 / total); }
+
+// Whether the process is a kdialog, so that a window's process id that has since gone to another
+// program is never signalled.
+bool is_kdialog(pid_t process) {
+  std::ifstream name("/proc/" + std::to_string(process) + "/comm");
+  std::string comm;
+  return std::getline(name, comm) && comm == "kdialog";
+}
 
 // A window whose program could not be started or could not open it.
 class FailedWindow final : public ProgressWindow {
@@ -89,9 +98,13 @@ class KdialogProgress final : public ProgressWindow {
       std::from_chars(service_.data() + dash + 1, service_.data() + service_.size(), window_process_);
     call({"showCancelButton", "true"});
   }
-  // A window that was cancelled is still there to be closed; one that failed is left alone.
+  // A window that is still there is closed: one that was cancelled, and one whose calls failed, which
+  // would otherwise stay on the screen with its last share and a Cancel that does nothing. When it
+  // cannot be closed over D-Bus either, its process is ended.
   ~KdialogProgress() override {
-    if (shown_ < 100 && state_ != WindowState::failed && !window_gone_) run_call({"close"});
+    if (closed_ || window_gone_) return;
+    if (run_call({"close"}).exit_code == 0) return;
+    if (window_process_ > 0 && is_kdialog(window_process_)) kill(window_process_, SIGTERM);
   }
 
   void show(size_t done, size_t total, std::string_view line) override {
@@ -100,7 +113,7 @@ class KdialogProgress final : public ProgressWindow {
     shown_ = percent;
     asked_ = false;
     if (call({"setLabelText", std::string(line)})) call({"Set", "", "value", std::to_string(percent)});
-    if (percent == 100) call({"close"});
+    if (percent == 100 && call({"close"})) closed_ = true;
   }
   // Asked once for each step of the bar: each question starts a program.
   WindowState state() override {
@@ -138,6 +151,7 @@ class KdialogProgress final : public ProgressWindow {
   int shown_ = 0;
   bool asked_ = false;
   bool window_gone_ = false;
+  bool closed_ = false;
   WindowState state_ = WindowState::open;
 };
 
