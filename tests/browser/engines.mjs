@@ -43,7 +43,7 @@ const freePort = () =>
 // Key names as the tests write them ("Shift+Tab", "Control+Alt+KeyF") in xdotool's X key names.
 const xKeys = {
   Shift: 'shift', Control: 'ctrl', Alt: 'alt', Enter: 'Return', Escape: 'Escape', Tab: 'Tab',
-  ArrowRight: 'Right', ArrowLeft: 'Left', Home: 'Home', End: 'End', PageUp: 'Prior', PageDown: 'Next',
+  ArrowRight: 'Right', ArrowLeft: 'Left', ArrowUp: 'Up', ArrowDown: 'Down', Home: 'Home', End: 'End', PageUp: 'Prior', PageDown: 'Next',
 };
 const xKey = (combo) => combo.split('+').map((k) => xKeys[k] ?? (/^Key[A-Z]$/.test(k) ? k.slice(3).toLowerCase() : k)).join('+');
 
@@ -204,15 +204,13 @@ export async function launchEngine(name, { width = 1000, height = 700 } = {}) {
   const page = {
     engine: name,
     run,
-    // Resolves once the load handler has run and, unless told that some cannot, every picture has loaded.
-    async open(address, { allLoad = true } = {}) {
+    // Resolves once the load handler has run (ready tells, by default the gallery page's count) and,
+    // unless told that some cannot, every picture has loaded.
+    async open(address, { allLoad = true, ready = () => !!document.getElementById('menge')?.textContent } = {}) {
       await driver.takeAlerts();
       await driver.goto(address);
-      await page.waitFor(
-        (address) => location.href === address && document.readyState !== 'loading' && !!document.getElementById('menge')?.textContent,
-        address,
-        600_000,
-      );
+      await page.waitFor((address) => location.href === address && document.readyState !== 'loading', address, 600_000);
+      await page.waitFor(ready, null, 600_000);
       if (driver.errorsAfterLoad) {
         await run(() => {
           window.recordedErrors = [];
@@ -240,16 +238,17 @@ export async function launchEngine(name, { width = 1000, height = 700 } = {}) {
     },
     errors: async () => (driver.takeErrors ? driver.takeErrors().map(String) : run(() => window.recordedErrors.splice(0))),
     // A real key press in the browser's window, e.g. "Shift+Tab" or "Control+Alt+KeyF".
-    async press(combo) {
+    // With opens, the key opens another page, whose scripts the caller waits for itself.
+    async press(combo, { opens = false } = {}) {
       xdotool('windowfocus', '--sync', windowId, 'key', '--clearmodifiers', xKey(combo));
-      await settle();
+      if (!opens) await settle();
     },
     async type(text) {
       xdotool('windowfocus', '--sync', windowId, 'type', '--delay', '20', text);
       await settle();
     },
     // A real click on the element, at its centre or at a point given in fractions of its box.
-    async click(selector, { at = [0.5, 0.5] } = {}) {
+    async click(selector, { at = [0.5, 0.5], opens = false } = {}) {
       const box = await run((s) => {
         const r = document.querySelector(s).getBoundingClientRect();
         return { left: r.left, top: r.top, width: r.width, height: r.height };
@@ -259,7 +258,7 @@ export async function launchEngine(name, { width = 1000, height = 700 } = {}) {
       const py = Math.round(y + box.top + Math.min(box.height * at[1], box.height - 1));
       // Without --sync: that waits for the pointer to move, forever when it stands there already.
       xdotool('mousemove', String(px), String(py), 'sleep', '0.05', 'click', '1');
-      await settle();
+      if (!opens) await settle();
     },
     focus: (selector) => run((s) => document.querySelector(s).focus(), selector),
     fill: (selector, value) => run((s, v) => (document.querySelector(s).value = v), selector, value),

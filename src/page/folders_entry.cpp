@@ -1,0 +1,104 @@
+// The pieces of the folders' page that carry names and numbers: one folder's link with its cover,
+// a group's heading, and counts with their thousands separators.
+#include "page/folders_entry.h"
+
+#include "discovery/name_encoding.h"
+#include "discovery/thumbnail_names.h"
+#include "page/gallery_page.h"
+#include "page/html_text.h"
+
+namespace tavo {
+
+namespace {
+
+// The gallery page's script asks for the thumbnail of every picture but a drawing or an icon, and the
+// cover follows the same rule, so that a cover shows what the folder's own page shows.
+bool cover_has_thumbnail(std::string_view cover) {
+  const size_t dot = cover.rfind('.');
+  if (dot == std::string_view::npos) return true;
+  std::string extension(cover.substr(dot + 1));
+  for (char& c : extension)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return extension != "svg" && extension != "ico";
+}
+
+// The address of a file in the folder at path, relative to the top: the folder's part.
+void append_folder_address(std::string& out, std::string_view path) {
+  if (path.empty()) return;
+  append_source_address(out, path);
+  out.push_back('/');
+}
+
+}  // namespace
+
+void append_count(std::string& out, size_t count, const CountWords& words, bool german) {
+  const std::string digits = std::to_string(count);
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out.push_back(german ? '.' : ',');
+    out.push_back(digits[i]);
+  }
+  out.push_back(' ');
+  out.append((count == 1 ? words.one : words.many).pick(german));
+}
+
+void append_shown_name(std::string& out, std::string_view name) {
+  std::string display;
+  append_display_name(display, name);
+  append_html_text(out, display);
+}
+
+// The cover is a plain lazy image: the browser loads it once it comes near the window, whatever
+// the script does. A missing thumbnail falls back to the picture through the page's script, which
+// knows a thumbnail by its class "t".
+void write_folder_link(LineWriter& out, std::string_view path, std::string_view name, std::string_view cover,
+                       size_t pictures, bool german) {
+  out.lines_in_place([&](std::string& text) {
+    text.append("<a class=\"folder\" href=\"");
+    append_folder_address(text, path);
+    text.append(kGalleryPageName);
+    text.append("\">");
+    if (cover.empty()) {
+      text.append("<span class=\"cover\"></span>");
+    } else {
+      const bool thumbnail = cover_has_thumbnail(cover);
+      text.append(thumbnail ? "<img class=\"cover t\"" : "<img class=\"cover\"");
+      text.append(" loading=\"lazy\" alt=\"\" src=\"");
+      append_folder_address(text, path);
+      if (thumbnail)
+        append_source_address(text, thumbnail_name(cover));
+      else
+        append_source_address(text, cover);
+      text.append("\">");
+    }
+    text.append("\r\n  <span class=\"name\">");
+    append_shown_name(text, name);
+    text.append("</span><span class=\"count\">");
+    append_count(text, pictures, kPictureWords, german);
+    text.append("</span></a>\r\n");
+  });
+}
+
+void write_group_start(LineWriter& out, std::string_view folder, std::string_view top_name) {
+  out.lines_in_place([&](std::string& text) {
+    text.append(folder.empty() ? "<section class=\"top\">\r\n<h2>" : "<section>\r\n<h2>");
+    if (folder.empty()) {
+      append_shown_name(text, top_name);
+    } else {
+      for (size_t start = 0;;) {
+        const size_t slash = folder.find('/', start);
+        append_shown_name(text, folder.substr(start, slash - start));
+        if (slash == std::string_view::npos) break;
+        text.append(" / ");
+        start = slash + 1;
+      }
+    }
+    text.append("</h2>\r\n");
+  });
+}
+
+void write_group_end(LineWriter& out) {
+  out.line("</section>");
+  out.line("");
+}
+
+}  // namespace tavo
