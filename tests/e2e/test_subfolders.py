@@ -1,18 +1,21 @@
 """`tavo --subfolders` on real trees: which folders get pages, what is passed over, failing folders,
 a stopped run, a tree deeper than PATH_MAX."""
+import html
 import os
+import re
 import shutil
 import signal
 import subprocess
 import tempfile
 import time
 import unittest
+import urllib.parse
 
 from test_linux_program import ENGLISH, enter_folder_beyond_path_max, read, run, touch
 
 PAGE, SCRIPT, FOLDERS = "!pictures.html", "_create-Thumbnails.cmd", "!folders.html"
 EPOCH = {"SOURCE_DATE_EPOCH": "1700000000"}
-AWKWARD = ["with space", "a & b", "#1", "100%", "<b>bold</b>", "Ärger über €"]
+AWKWARD = ["with space", "a & b", "#1", "100%", "<b>bold", "Ärger über €", "it's \"quoted\""]
 
 
 def files_below(top):
@@ -53,11 +56,16 @@ class Subfolders(unittest.TestCase):
 
         result = run("--subfolders", self.dir, env=EPOCH)
         self.assertEqual(result.returncode, 0, result.stderr)
-        self.assertIn(b"\xc2\xab!folders.html\xc2\xbb has been generated: 11 gallery pages, 11 pictures.",
+        self.assertIn(b"\xc2\xab!folders.html\xc2\xbb has been generated: 12 gallery pages, 12 pictures.",
                       result.stdout)
         with_pages = ["", "2024/Italy", "2024/Italy/Day 2", "outside", "links", *AWKWARD]
         expected = {os.path.join(folder, name) for folder in with_pages for name in (PAGE, SCRIPT)}
         self.assertEqual(files_below(self.dir) - before, {os.path.normpath(path) for path in expected} | {FOLDERS})
+        # The folders' page leads to every page written, and to nothing else.
+        with open(os.path.join(self.dir, FOLDERS), encoding="utf-8-sig") as page:
+            links = re.findall(r'<a class="folder" href="([^"]*)"', page.read())
+        self.assertEqual(sorted(urllib.parse.unquote(html.unescape(link)) for link in links),
+                         sorted(os.path.normpath(os.path.join(folder, PAGE)) for folder in with_pages))
         # Each page and script is what a run over that folder alone writes, byte for byte.
         for folder in with_pages:
             full = os.path.join(self.dir, folder)
