@@ -12,11 +12,27 @@ identity=$1 stage=$2 outfile=$3
 version=${4:-$TAVO_VERSION}
 # sign.sh runs inside makensis and names the signed program by these.
 export TAVO_PRODUCT_TITLE TAVO_HOMEPAGE
+icon=$(realpath "$here/../../res/tavo.ico")
+# The finish page's picture, drawn from the icon into a folder of this build's own.
+work=$(mktemp -d "${TMPDIR:-/tmp}/tavo-setup.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+/usr/bin/python3 "$here/make_finish_bitmap.py" "$icon" "$work/finish.bmp"
 defines=(
   -DVERSION="$version" -DPRODUCT_NAME="$TAVO_PRODUCT_NAME" -DPRODUCT_TITLE="$TAVO_PRODUCT_TITLE"
   -DPUBLISHER="$TAVO_PUBLISHER" -DCOPYRIGHT="$TAVO_COPYRIGHT" -DHOMEPAGE="$TAVO_HOMEPAGE"
-  -DSTAGE="$(realpath "$stage")" -DICON="$(realpath "$here/../../res/tavo.ico")" -DOUTFILE="$(realpath -m "$outfile")"
+  -DSTAGE="$(realpath "$stage")" -DICON="$icon" -DFINISH_BITMAP="$work/finish.bmp" -DOUTFILE="$(realpath -m "$outfile")"
 )
-if [ -n "${TAVO_SIGN_CERT:-}" ]; then defines+=(-DSIGN="$here/sign.sh"); fi
+if [ -n "${TAVO_SIGN_CERT:-}" ]; then
+  defines+=(-DSIGN="$here/sign.sh")
+  # makensis runs the signer in the script's folder, where a relative path would name nothing.
+  TAVO_SIGN_CERT=$(realpath "$TAVO_SIGN_CERT") TAVO_SIGN_KEY=$(realpath "${TAVO_SIGN_KEY:?}")
+  export TAVO_SIGN_CERT TAVO_SIGN_KEY
+fi
 # -V2: warnings and errors only, and -WX makes a warning fail the build; the script is UTF-8.
-makensis -V2 -WX -INPUTCHARSET UTF8 "${defines[@]}" "$here/tavo.nsi"
+# A setup whose signing failed is written already: it is removed, so that no unsigned one is taken.
+makensis -V2 -WX -INPUTCHARSET UTF8 "${defines[@]}" "$here/tavo.nsi" || {
+  status=$?
+  rm -f "$outfile"
+  echo "make_setup.sh: makensis failed (exit $status)" >&2
+  exit "$status"
+}

@@ -1,9 +1,14 @@
 ; The Windows setup of Tavo: installs the program for the current user without administrator rights,
-; adds Explorer's two verbs for folders, a Send To shortcut, a Start-menu entry and an Apps & Features
+; adds Explorer's three verbs for folders, a Send To shortcut, a Start-menu entry and an Apps & Features
 ; entry, and writes the uninstaller that removes exactly these again. make_setup.sh builds it and
 ; defines VERSION, PRODUCT_NAME, PRODUCT_TITLE, PUBLISHER, COPYRIGHT, HOMEPAGE, STAGE (the folder
-; with Tavo.exe, README.txt and COPYRIGHT.txt), ICON and OUTFILE, and SIGN (a command that signs the
-; file it is given) when the setup is to be signed.
+; with Tavo.exe, README.txt and COPYRIGHT.txt), ICON, FINISH_BITMAP (the finish page's picture) and
+; OUTFILE, and SIGN (a command that signs the file it is given) when the setup is to be signed.
+;
+; The setup changes nothing unless it can change everything: it installs only into a missing or empty
+; folder or over an earlier Tavo, and only when none of the files it replaces is in use; otherwise it
+; says so (a box, or in silent mode only the exit code 2) and leaves the folder and the registry as
+; they were. The uninstaller likewise removes nothing while the program is in use.
 
 Unicode true
 ; The 64-bit stub: the program it installs is the 64-bit build.
@@ -11,6 +16,8 @@ Target amd64-unicode
 SetCompressor /SOLID lzma
 ; The files' own times would make every build of the setup differ.
 SetDateSave off
+; A file that cannot be written ends the setup with an error; silent mode would otherwise skip it.
+AllowSkipFiles off
 RequestExecutionLevel user
 ManifestDPIAware true
 
@@ -25,6 +32,7 @@ ManifestDPIAware true
 ; The verbs' keys are fixed; only the text Explorer shows follows the language.
 !define VERB_PAGE "Tavo.MakePage"
 !define VERB_THUMBNAILS "Tavo.MakePageWithThumbnails"
+!define VERB_SUBFOLDERS "Tavo.MakePagesForSubfolders"
 ; The Send To shortcut is named in the user's language; the uninstaller removes it under either name,
 ; since the language may have changed in between.
 !define SEND_TO_ENGLISH "Tavo gallery page with thumbnails"
@@ -37,14 +45,16 @@ InstallDir "$LOCALAPPDATA\Programs\${PRODUCT_NAME}"
 InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
 BrandingText "${PRODUCT_TITLE} ${VERSION}"
 
+; A signer that fails fails the build, which would otherwise go on with an unsigned program.
 !ifdef SIGN
-  !finalize '${SIGN} "%1"'
-  !uninstfinalize '${SIGN} "%1"'
+  !finalize '"${SIGN}" "%1"' = 0
+  !uninstfinalize '"${SIGN}" "%1"' = 0
 !endif
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
 !define MUI_FINISHPAGE_TEXT "$(FinishText)"
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${FINISH_BITMAP}"
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
@@ -56,10 +66,19 @@ LangString VerbPage ${LANG_ENGLISH} "Make gallery page"
 LangString VerbPage ${LANG_GERMAN} "Galerieseite erstellen"
 LangString VerbThumbnails ${LANG_ENGLISH} "Make gallery page with thumbnails"
 LangString VerbThumbnails ${LANG_GERMAN} "Galerieseite mit Thumbnails erstellen"
+LangString VerbSubfolders ${LANG_ENGLISH} "Make gallery pages for all subfolders"
+LangString VerbSubfolders ${LANG_GERMAN} "Galerieseiten für alle Unterordner erstellen"
 LangString SendTo ${LANG_ENGLISH} "${SEND_TO_ENGLISH}"
 LangString SendTo ${LANG_GERMAN} "${SEND_TO_GERMAN}"
-LangString FinishText ${LANG_ENGLISH} "Right-click a folder of pictures and choose $\"Make gallery page$\" or $\"Make gallery page with thumbnails$\" (on Windows 11 under $\"Show more options$\"), or send it to $\"${SEND_TO_ENGLISH}$\"."
-LangString FinishText ${LANG_GERMAN} "Klicken Sie mit der rechten Maustaste auf einen Bilderordner und wählen Sie $\"Galerieseite erstellen$\" oder $\"Galerieseite mit Thumbnails erstellen$\" (unter Windows 11 unter $\"Weitere Optionen anzeigen$\"), oder senden Sie ihn an $\"${SEND_TO_GERMAN}$\"."
+LangString FinishText ${LANG_ENGLISH} "Right-click a folder of pictures and choose $\"Make gallery page$\" or $\"Make gallery page with thumbnails$\", or a folder of such folders and choose $\"Make gallery pages for all subfolders$\" (on Windows 11 under $\"Show more options$\"), or send a folder to $\"${SEND_TO_ENGLISH}$\"."
+LangString FinishText ${LANG_GERMAN} "Klicken Sie mit der rechten Maustaste auf einen Bilderordner und wählen Sie $\"Galerieseite erstellen$\" oder $\"Galerieseite mit Thumbnails erstellen$\", oder auf einen Ordner solcher Ordner und wählen Sie $\"Galerieseiten für alle Unterordner erstellen$\" (unter Windows 11 unter $\"Weitere Optionen anzeigen$\"), oder senden Sie einen Ordner an $\"${SEND_TO_GERMAN}$\"."
+; $R0 names the folder or the file.
+LangString FolderTaken ${LANG_ENGLISH} "$R0 holds files of another program or of yours. Tavo installs only into an empty folder or over an earlier Tavo: choose another folder. Nothing was changed."
+LangString FolderTaken ${LANG_GERMAN} "$R0 enthält Dateien eines anderen Programms oder von Ihnen. Tavo wird nur in einen leeren Ordner oder über ein früheres Tavo installiert: Wählen Sie einen anderen Ordner. Es wurde nichts geändert."
+LangString FileInUse ${LANG_ENGLISH} "$R0 is in use: close Tavo and run the setup again. Nothing was changed."
+LangString FileInUse ${LANG_GERMAN} "$R0 wird gerade verwendet: Schließen Sie Tavo und starten Sie die Installation erneut. Es wurde nichts geändert."
+LangString UnFileInUse ${LANG_ENGLISH} "$R0 is in use: close Tavo and uninstall it again. Nothing was removed."
+LangString UnFileInUse ${LANG_GERMAN} "$R0 wird gerade verwendet: Schließen Sie Tavo und deinstallieren Sie es erneut. Es wurde nichts entfernt."
 
 VIProductVersion "${VERSION}"
 VIFileVersion "${VERSION}"
@@ -100,16 +119,111 @@ FunctionEnd
   WriteRegStr HKCU "${CLASSES}\${CLASS}\shell\${KEY}\command" "" '"$INSTDIR\${EXE}" ${ARGUMENTS}'
 !macroend
 
+; Ends the setup or the uninstaller with the message in a box, which silent mode leaves out; Abort
+; makes the exit code 2.
+!macro Refuse MESSAGE
+  MessageBox MB_OK|MB_ICONSTOP "${MESSAGE}" /SD IDOK
+  Abort
+!macroend
+
+; Refuses when a file of the install is there and cannot be opened now with the access it is about to
+; need, beside whatever else holds it open: a running Tavo.exe or a program that reads a file without
+; sharing it. The open handle is closed again at once.
+!macro RefuseFileInUse FILE ACCESS SHARE MESSAGE
+  ${If} ${FileExists} "$INSTDIR\${FILE}"
+    System::Call 'kernel32::CreateFileW(w "$INSTDIR\${FILE}", i ${ACCESS}, i ${SHARE}, p 0, i 3, i 0, p 0) p .r1'
+    ${If} $1 P= -1
+      StrCpy $R0 "$INSTDIR\${FILE}"
+      !insertmacro Refuse "${MESSAGE}"
+    ${EndIf}
+    System::Call 'kernel32::CloseHandle(p r1)'
+  ${EndIf}
+!macroend
+; As File writes a file: for writing, shared for reading only.
+!define WRITE_ACCESS 0x40000000
+!define WRITE_SHARE 1
+; As Delete removes a file: for deleting, and for writing, which a running program's file refuses.
+!define DELETE_ACCESS 0x40010000
+!define DELETE_SHARE 7
+
+; Leaves "" in $0 when $INSTDIR may take the files, else "taken". It may when it is missing or empty,
+; when the uninstall entry names it (an earlier install, with whatever its user put there since), or
+; when it holds nothing but the files of an install, Tavo.exe among them (an earlier install whose
+; entry is gone, or the zip unpacked). Any other file may be another program's: it is neither
+; overwritten nor, later, removed.
+Function CheckFolder
+  StrCpy $0 ""
+  ReadRegStr $1 HKCU "${UNINSTALL_KEY}" "InstallLocation"
+  ${If} $1 != ""
+  ${AndIf} $1 == $INSTDIR
+    Return
+  ${EndIf}
+  ; Missing: nothing to keep. (For /D= of a file, NSIS itself takes the default folder instead.)
+  ${IfNot} ${FileExists} "$INSTDIR\*.*"
+    Return
+  ${EndIf}
+  StrCpy $4 "" ; Tavo.exe is there
+  StrCpy $5 0 ; entries
+  FindFirst $2 $3 "$INSTDIR\*"
+  ${DoWhile} $3 != ""
+    ${If} $3 == "."
+    ${OrIf} $3 == ".."
+    ${ElseIf} $3 == "${EXE}"
+      StrCpy $4 "yes"
+      IntOp $5 $5 + 1
+    ${ElseIf} $3 == "README.txt"
+    ${OrIf} $3 == "COPYRIGHT.txt"
+    ${OrIf} $3 == "${UNINSTALLER}"
+      IntOp $5 $5 + 1
+    ${Else}
+      StrCpy $0 "taken"
+    ${EndIf}
+    FindNext $2 $3
+  ${Loop}
+  FindClose $2
+  ${If} $5 > 0
+  ${AndIf} $4 == ""
+    StrCpy $0 "taken"
+  ${EndIf}
+FunctionEnd
+
+; Adds the size of one installed file, in bytes, to $0.
+!macro AddFileSize FILE
+  FileOpen $1 "$INSTDIR\${FILE}" r
+  FileSeek $1 0 END $2
+  FileClose $1
+  IntOp $0 $0 + $2
+!macroend
+
 Section
+  ; Everything that could stop the install is checked before anything is changed.
+  Call CheckFolder
+  ${If} $0 != ""
+    StrCpy $R0 "$INSTDIR"
+    !insertmacro Refuse "$(FolderTaken)"
+  ${EndIf}
+  !insertmacro RefuseFileInUse "${EXE}" ${WRITE_ACCESS} ${WRITE_SHARE} "$(FileInUse)"
+  !insertmacro RefuseFileInUse "README.txt" ${WRITE_ACCESS} ${WRITE_SHARE} "$(FileInUse)"
+  !insertmacro RefuseFileInUse "COPYRIGHT.txt" ${WRITE_ACCESS} ${WRITE_SHARE} "$(FileInUse)"
+  !insertmacro RefuseFileInUse "${UNINSTALLER}" ${WRITE_ACCESS} ${WRITE_SHARE} "$(FileInUse)"
+
+  ; The files first and the registry after them: should a file still fail (a program started in
+  ; between), the setup ends with an error and the entry keeps naming the version that was there.
   SetOutPath "$INSTDIR"
   File "${STAGE}\${EXE}"
   File "${STAGE}\README.txt"
   File "${STAGE}\COPYRIGHT.txt"
+  ClearErrors
   WriteUninstaller "$INSTDIR\${UNINSTALLER}"
+  ${If} ${Errors}
+    StrCpy $R0 "$INSTDIR\${UNINSTALLER}"
+    !insertmacro Refuse "$(FileInUse)"
+  ${EndIf}
 
-  ; On a folder (%1) and on the background of an open folder (%V).
+  ; On a folder (%1) and on the background of an open folder (%V); all subfolders only on a folder.
   !insertmacro Verb "Directory" "${VERB_PAGE}" "$(VerbPage)" '"%1"'
   !insertmacro Verb "Directory" "${VERB_THUMBNAILS}" "$(VerbThumbnails)" '--thumbnails "%1"'
+  !insertmacro Verb "Directory" "${VERB_SUBFOLDERS}" "$(VerbSubfolders)" '--subfolders --thumbnails "%1"'
   !insertmacro Verb "Directory\Background" "${VERB_PAGE}" "$(VerbPage)" '"%V"'
   !insertmacro Verb "Directory\Background" "${VERB_THUMBNAILS}" "$(VerbThumbnails)" '--thumbnails "%V"'
 
@@ -131,7 +245,13 @@ Section
   WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\${UNINSTALLER}" /S'
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
-  ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
+  ; What the install put there, in KB rounded up; not what else the folder holds.
+  StrCpy $0 1023
+  !insertmacro AddFileSize "${EXE}"
+  !insertmacro AddFileSize "README.txt"
+  !insertmacro AddFileSize "COPYRIGHT.txt"
+  !insertmacro AddFileSize "${UNINSTALLER}"
+  IntOp $0 $0 / 1024
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" $0
 SectionEnd
 
@@ -142,6 +262,12 @@ SectionEnd
 !macroend
 
 Section Uninstall
+  ; A running Tavo.exe would stay behind without its entry: nothing is removed then. The uninstaller
+  ; itself is not asked, since it may be the very program running (started with _?=).
+  !insertmacro RefuseFileInUse "${EXE}" ${DELETE_ACCESS} ${DELETE_SHARE} "$(UnFileInUse)"
+  !insertmacro RefuseFileInUse "README.txt" ${DELETE_ACCESS} ${DELETE_SHARE} "$(UnFileInUse)"
+  !insertmacro RefuseFileInUse "COPYRIGHT.txt" ${DELETE_ACCESS} ${DELETE_SHARE} "$(UnFileInUse)"
+
   Delete "$INSTDIR\${EXE}"
   Delete "$INSTDIR\README.txt"
   Delete "$INSTDIR\COPYRIGHT.txt"
@@ -157,6 +283,7 @@ Section Uninstall
 
   DeleteRegKey HKCU "${CLASSES}\Directory\shell\${VERB_PAGE}"
   DeleteRegKey HKCU "${CLASSES}\Directory\shell\${VERB_THUMBNAILS}"
+  DeleteRegKey HKCU "${CLASSES}\Directory\shell\${VERB_SUBFOLDERS}"
   DeleteRegKey HKCU "${CLASSES}\Directory\Background\shell\${VERB_PAGE}"
   DeleteRegKey HKCU "${CLASSES}\Directory\Background\shell\${VERB_THUMBNAILS}"
   !insertmacro RemoveKeyIfBare "${CLASSES}\Directory\Background\shell"

@@ -2,7 +2,7 @@
 # One test of the Windows setup under Wine, on a copy of the run's prefix:
 #   setup_case.sh CASE PREFIX_DIR WIN64_DIR LINUX_DIR SHOT_DIR
 # The setup is made here by packaging/windows/make_setup.sh from WIN64_DIR's Tavo.exe, with the
-# identity of LINUX_DIR; WIN64_DIR also holds the tests' start_command_line.exe. Wine's shell ignores
+# identity of LINUX_DIR; WIN64_DIR also holds the tests' start_command_line.exe and hold_file.exe. Wine's shell ignores
 # per-user classes, so nothing can click Explorer's menu here: each verb's command is read from the
 # registry, filled in as Explorer fills it and started with exactly that command line.
 set -euo pipefail
@@ -17,7 +17,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 CASE=$1
 TEMPLATE=$(realpath -m "$2") WIN64_DIR=$(realpath -m "$3") LINUX_DIR=$(realpath -m "$4") SHOT_DIR=$(realpath -m "$5")
 FAILURE_SHOT=$SHOT_DIR/setup-$CASE-failure.png
-TAVO_EXE=$WIN64_DIR/Tavo.exe LAUNCH_EXE=$WIN64_DIR/tests/start_command_line.exe
+TAVO_EXE=$WIN64_DIR/Tavo.exe LAUNCH_EXE=$WIN64_DIR/tests/start_command_line.exe HOLD_EXE=$WIN64_DIR/tests/hold_file.exe
 IDENTITY=$LINUX_DIR/release_identity.sh
 CAPTION="^${TAVO_PRODUCT_TITLE:?}\$"
 PAGE='!pictures.html'
@@ -33,7 +33,7 @@ setup() {
       exit "$SKIP_CODE"
     }
   done
-  skip_without_builds "$TAVO_EXE" "$LAUNCH_EXE" "$IDENTITY" "$LINUX_DIR/linux/copyright"
+  skip_without_builds "$TAVO_EXE" "$LAUNCH_EXE" "$HOLD_EXE" "$IDENTITY" "$LINUX_DIR/linux/copyright"
   mkdir -p "$SHOT_DIR"
   copy_prefix
   # shellcheck source=/dev/null
@@ -60,6 +60,12 @@ make_setup() {  # setup.exe [version]
 install() {  # setup.exe
   "$WINE_LOADER" "$1" /S >"$WORK/run/setup.log" 2>&1 || fail "the silent setup failed: $(cat "$WORK/run/setup.log")"
   read_registry
+}
+
+# Runs a setup or an uninstaller with its arguments, waits for it and leaves its exit code in STATUS.
+run_program() {  # exe argument...
+  STATUS=0
+  "$WINE_LOADER" "$@" >"$WORK/run/setup.log" 2>&1 || STATUS=$?
 }
 
 # The per-user verbs and uninstall entries, read at once: every Wine call costs seconds on a busy machine.
@@ -89,6 +95,89 @@ snapshot() {
   find "$(realpath "$WINEPREFIX/drive_c/users")" -path "$temp" -prune -o -print | LC_ALL=C sort
   local key
   for key in "$CLASSES" "$UNINSTALL"; do "$WINE_LOADER" reg query "$key" /s | tr -d '\r' | grep -v '^$' || true; done
+}
+
+# The snapshot, and the bytes of every file in the install folder and in the given folders.
+state() {  # folder...
+  snapshot
+  local folder
+  for folder in "$INSTDIR_UNIX" "$@"; do
+    if [ -d "$folder" ]; then find "$folder" -type f -exec sha256sum {} + | LC_ALL=C sort -k2; fi
+  done
+}
+
+# Holds a file open without sharing, as a program may, until release_hold.
+hold() {  # windows-path
+  rm -f "$WORK/run/hold"
+  mkfifo "$WORK/run/hold"
+  "$WINE_LOADER" "$HOLD_EXE" "$1" <"$WORK/run/hold" >"$WORK/run/hold.log" 2>&1 &
+  HOLD_PID=$!
+  exec {HOLD_FD}>"$WORK/run/hold"
+  local deadline=$((SECONDS + 60))
+  until grep -q held "$WORK/run/hold.log"; do
+    kill -0 "$HOLD_PID" 2>/dev/null || fail "$1 could not be held open: $(cat "$WORK/run/hold.log")"
+    ((SECONDS < deadline)) || fail "$1 was not held open within 60 s"
+    sleep 0.1
+  done
+}
+
+release_hold() {
+  exec {HOLD_FD}>&-
+  wait "$HOLD_PID" || fail "hold_file ended with an error: $(cat "$WORK/run/hold.log")"
+}
+
+# The setup's visible windows, the wizard (whose title ends in a space) and its message box, one
+# "id width" a line.
+setup_windows() {
+  local id
+  for id in $(xdotool search --onlyvisible --name "^$TAVO_PRODUCT_NAME .*Setup ?\$" 2>/dev/null || true); do
+    echo "$id $(xdotool getwindowgeometry --shell "$id" 2>/dev/null | sed -n 's/^WIDTH=//p')"
+  done
+}
+
+# Waits for the setup's window that is found by the command (which prints its id) and presses the
+# key in it until it is gone.
+press_in_setup() {  # key finder...
+  local key=$1 id deadline=$((SECONDS + 120))
+  shift
+  until id=$("$@") && [ -n "$id" ]; do
+    kill -0 "$TAVO_PID" 2>/dev/null || fail "the setup ended before its window \"$*\" showed"
+    ((SECONDS < deadline)) || fail "the setup's window \"$*\" did not show within 120 s"
+    sleep 0.2
+  done
+  for _ in 1 2 3 4 5; do
+    xdotool windowfocus --sync "$id" 2>/dev/null && xdotool key "$key"
+    deadline=$((SECONDS + 5))
+    while ((SECONDS < deadline)); do
+      setup_windows | grep -q "^$id " || return 0
+      sleep 0.1
+    done
+  done
+  fail "the setup's window \"$*\" did not close on $key"
+}
+
+# The message box: the narrower of two windows.
+setup_box() {
+  local windows
+  windows=$(setup_windows)
+  [ "$(wc -l <<<"$windows")" = 2 ] && sort -k2 -n <<<"$windows" | head -n1 | cut -d' ' -f1
+}
+
+# The wizard, once it is alone.
+setup_wizard() {
+  local windows
+  windows=$(setup_windows)
+  [ -n "$windows" ] && [ "$(wc -l <<<"$windows")" = 1 ] && cut -d' ' -f1 <<<"$windows"
+}
+
+# The wizard, once it shows the finish page: Tavo's icon (its sun's colour) in the picture on the
+# page's left, where the other pages show nothing but the background.
+setup_finish_page() {
+  local id
+  id=$(setup_wizard) || return 1
+  import -display "$DISPLAY" -window "$id" "$WORK/run/wizard.png" 2>/dev/null || return 1
+  convert "$WORK/run/wizard.png" -crop 45%x100%+0+0 +repage -format %c histogram:info:- | grep -qi '#FFD23F' || return 1
+  echo "$id"
 }
 
 # Starts the command line through the launcher, as Explorer starts a verb, in the background.
@@ -163,20 +252,25 @@ case_install_use_uninstall() {
   kilobytes=$(du -sk "$INSTDIR_UNIX" | cut -f1)
   (((size) > kilobytes / 2 && (size) < kilobytes * 2)) || fail "EstimatedSize $size KB for $kilobytes KB installed"
 
-  # The four verbs: on a folder with a name beyond ASCII (%1), and on the background of a drive's
-  # root (%V), which Explorer passes as E:\.
-  local folder="$WORK/Urlaub Ωmega 東京" drive=$WORK/drive verb class text command filled
+  # The five verbs, each with its exact command: on a folder with a name beyond ASCII (%1), and on
+  # the background of a drive's root (%V), which Explorer passes as E:\. The one for all subfolders
+  # is started by case_subfolders_verb.
+  local folder="$WORK/Urlaub Ωmega 東京" drive=$WORK/drive verb class text arguments command filled
   ln -sfn "$drive" "$WINEPREFIX/dosdevices/e:"
-  for verb in "Directory:Tavo.MakePage:Make gallery page:no" \
-              "Directory:Tavo.MakePageWithThumbnails:Make gallery page with thumbnails:yes" \
-              "Directory\\Background:Tavo.MakePage:Make gallery page:no" \
-              "Directory\\Background:Tavo.MakePageWithThumbnails:Make gallery page with thumbnails:yes"; do
-    IFS=: read -r class key text thumbnails <<<"$verb"
+  for verb in 'Directory:Tavo.MakePage:Make gallery page:"%1":no' \
+              'Directory:Tavo.MakePageWithThumbnails:Make gallery page with thumbnails:--thumbnails "%1":yes' \
+              'Directory:Tavo.MakePagesForSubfolders:Make gallery pages for all subfolders:--subfolders --thumbnails "%1":' \
+              'Directory\Background:Tavo.MakePage:Make gallery page:"%V":no' \
+              'Directory\Background:Tavo.MakePageWithThumbnails:Make gallery page with thumbnails:--thumbnails "%V":yes'; do
+    IFS=: read -r class key text arguments thumbnails <<<"$verb"
     key="$CLASSES\\$class\\shell\\$key"
     expect_equal "the text of $key" "$(registry_value "$key" "")" "$text"
     expect_equal "the icon of $key" "$(registry_value "$key" Icon)" "$exe,0"
     command=$(registry_value "$key\\command" "")
-    if [ "$class" = Directory ]; then
+    expect_equal "the command of $key" "$command" "\"$exe\" $arguments"
+    if [ -z "$thumbnails" ]; then
+      continue
+    elif [ "$class" = Directory ]; then
       [[ $command == *%1* ]] || fail "$key's command has no %1: $command"
       filled=${command//%1/$(windows_path "$folder")}
       run_on_pictures "$filled" "$folder" "$thumbnails"
@@ -234,9 +328,148 @@ case_german() {
   expect_equal "the German page verb" "$(registry_value "$CLASSES\\Directory\\shell\\Tavo.MakePage" "")" "Galerieseite erstellen"
   expect_equal "the German thumbnail verb" \
     "$(registry_value "$CLASSES\\Directory\\Background\\shell\\Tavo.MakePageWithThumbnails" "")" "Galerieseite mit Thumbnails erstellen"
+  # Beyond ASCII, `reg query` writes in the console's code page unless the locale de_DE.UTF-8 is
+  # generated; `reg export` writes UTF-16 whatever the locale.
+  "$WINE_LOADER" reg export "$CLASSES\\Directory\\shell\\Tavo.MakePagesForSubfolders" "$(windows_path "$WORK/run/verb.reg")" /y >/dev/null
+  expect_equal "the German subfolders verb" "$(iconv -f UTF-16 -t UTF-8 "$WORK/run/verb.reg" | tr -d '\r' | sed -n 's/^@="\(.*\)"$/\1/p' | head -n1)" \
+    "Galerieseiten für alle Unterordner erstellen"
   local send_to
   send_to=$(find "$WINEPREFIX/drive_c/users" -path '*/SendTo/*.lnk' -printf '%f\n')
   expect_equal "the Send To shortcut" "$send_to" "Tavo-Galerieseite mit Thumbnails.lnk"
+}
+
+# An upgrade while a file of the install is in use, and an uninstall while Tavo.exe is: each fails
+# with an exit code other than 0 and leaves the install, its files and its entries as they were. Then,
+# with nothing held, the upgrade goes through.
+case_in_use() {
+  make_setup "$WORK/Tavo-older.exe" 0.9.0.0
+  make_setup "$WORK/Tavo-current.exe"
+  install "$WORK/Tavo-older.exe"
+  local instdir before file
+  instdir=$(registry_value "$UNINSTALL\\$TAVO_PRODUCT_NAME" InstallLocation)
+  before=$(state)
+  # The first file the setup writes, and the last one, before which nothing may have been replaced.
+  for file in Tavo.exe COPYRIGHT.txt; do
+    hold "$instdir\\$file"
+    run_program "$WORK/Tavo-current.exe" /S
+    release_hold
+    [ "$STATUS" != 0 ] || fail "the setup reported success while $file was in use"
+    diff <(echo "$before") <(state) || fail "the setup changed the above while $file was in use (> is after)"
+  done
+  # Started so that it is waited for (the quiet uninstall string returns at once, whatever follows).
+  hold "$instdir\\Tavo.exe"
+  run_program "$INSTDIR_UNIX/uninstall.exe" /S "_?=$instdir"
+  release_hold
+  [ "$STATUS" != 0 ] || fail "the uninstaller reported success while Tavo.exe was in use"
+  diff <(echo "$before") <(state) || fail "the uninstaller changed the above while Tavo.exe was in use (> is after)"
+
+  install "$WORK/Tavo-current.exe"
+  expect_equal "the DisplayVersion" "$(registry_value "$UNINSTALL\\$TAVO_PRODUCT_NAME" DisplayVersion)" "$TAVO_VERSION"
+  cmp "$INSTDIR_UNIX/Tavo.exe" "$TAVO_EXE" || fail "the upgrade did not install the build's Tavo.exe"
+}
+
+# /D= as winget --location passes it: a folder that holds anything but an install is refused with an
+# exit code other than 0 and left as it was, with nothing registered; an empty folder or the zip
+# unpacked takes the install. An install's own folder, into which its user put a file, takes the
+# upgrade, counts only the install's files, and keeps that file when it is uninstalled.
+case_folder_of_other_files() {
+  make_setup "$WORK/Tavo-current.exe"
+  local entry name files outcome folder file before
+  mkdir -p "$WORK/folders"
+  for entry in "other-program:uninstall.exe README.txt COPYRIGHT.txt:refused" \
+               "tavo-and-a-stranger:Tavo.exe README.txt notes.txt:refused" \
+               "empty::installed" \
+               "zip-unpacked:Tavo.exe README.txt COPYRIGHT.txt:installed"; do
+    IFS=: read -r name files outcome <<<"$entry"
+    folder=$WORK/folders/$name
+    mkdir -p "$folder"
+    for file in $files; do echo "theirs: $file" >"$folder/$file"; done
+    before=$(state "$folder")
+    run_program "$WORK/Tavo-current.exe" /S "/D=$(windows_path "$folder")"
+    if [ "$outcome" = refused ]; then
+      [ "$STATUS" != 0 ] || fail "the setup into $name reported success"
+      diff <(echo "$before") <(state "$folder") || fail "the setup into $name changed the above (> is after)"
+    else
+      [ "$STATUS" = 0 ] || fail "the setup into $name failed: $(cat "$WORK/run/setup.log")"
+      expect_entries "$folder" Tavo.exe README.txt COPYRIGHT.txt uninstall.exe
+      grep -q "README of the current build" "$folder/README.txt" || fail "the setup into $name did not install its README"
+    fi
+    echo "the setup into $name: $outcome"
+  done
+
+  # The last one is the registered install now; the upgrade goes where it is.
+  head -c 8M /dev/zero >"$folder/my photos.zip"
+  install "$WORK/Tavo-current.exe"
+  expect_equal InstallLocation "$(registry_value "$UNINSTALL\\$TAVO_PRODUCT_NAME" InstallLocation)" "$(windows_path "$folder")"
+  local bytes=0 size
+  for file in Tavo.exe README.txt COPYRIGHT.txt uninstall.exe; do bytes=$((bytes + $(stat -c %s "$folder/$file"))); done
+  size=$(registry_value "$UNINSTALL\\$TAVO_PRODUCT_NAME" EstimatedSize)
+  expect_equal "EstimatedSize (KB)" "$((size))" "$(((bytes + 1023) / 1024))"
+  launch "$(registry_value "$UNINSTALL\\$TAVO_PRODUCT_NAME" QuietUninstallString)"
+  finish_tavo
+  "$WINESERVER" -w
+  expect_entries "$folder" "my photos.zip"
+}
+
+# The setup as a person starts it: the refusal of a folder of other files is a box, after which the
+# wizard says the install was aborted; an install that goes through ends on the finish page, which
+# shows the picture drawn from Tavo's icon.
+case_interactive() {
+  make_setup "$WORK/Tavo-current.exe"
+  start_display
+  local folder=$WORK/other-program before
+  mkdir -p "$folder"
+  echo theirs >"$folder/README.txt"
+  before=$(state "$folder")
+  (exec "$WINE_LOADER" "$WORK/Tavo-current.exe" "/D=$(windows_path "$folder")") >"$WORK/run/tavo.log" 2>&1 &
+  TAVO_PID=$!
+  press_in_setup Return setup_box
+  press_in_setup Return setup_wizard # its Cancel, the only button left
+  finish_tavo
+  [ "$TAVO_EXIT" != 0 ] || fail "the refused setup ended with 0"
+  diff <(echo "$before") <(state "$folder") || fail "the refused setup changed the above (> is after)"
+
+  (exec "$WINE_LOADER" "$WORK/Tavo-current.exe") >"$WORK/run/tavo.log" 2>&1 &
+  TAVO_PID=$!
+  press_in_setup Return setup_finish_page # Finish
+  finish_tavo
+  expect_exit 0
+  expect_entries "$INSTDIR_UNIX" Tavo.exe README.txt COPYRIGHT.txt uninstall.exe
+}
+
+# The verb for all subfolders, started as Explorer starts it on a folder of folders of pictures: the
+# folders' page in that folder, a gallery page and thumbnails in each folder of pictures.
+case_subfolders_verb() {
+  make_setup "$WORK/Tavo-current.exe"
+  install "$WORK/Tavo-current.exe"
+  local instdir command
+  instdir=$(registry_value "$UNINSTALL\\$TAVO_PRODUCT_NAME" InstallLocation)
+  command=$(registry_value "$CLASSES\\Directory\\shell\\Tavo.MakePagesForSubfolders\\command" "")
+  expect_equal "the command for all subfolders" "$command" "\"$instdir\\Tavo.exe\" --subfolders --thumbnails \"%1\""
+  "$WINE_LOADER" "$LAUNCH_EXE" "\"$instdir\\Tavo.exe\" --help" >"$WORK/run/help.txt" 2>&1 || true
+  if ! grep -q -- --subfolders "$WORK/run/help.txt"; then
+    echo "SKIP: the verb's command is right, but this build's Tavo.exe has no --subfolders (its --help does not name it), so the verb is not started" >&2
+    exit "$SKIP_CODE"
+  fi
+  start_display
+  local archive="$WORK/Archiv Ω" day
+  make_pictures "$archive/2024/Day 1"
+  make_pictures "$archive/2024/Day 2"
+  launch "${command//%1/$(windows_path "$archive")}"
+  # Every notice the run shows is answered until it ends.
+  local deadline=$((SECONDS + 300))
+  while kill -0 "$TAVO_PID" 2>/dev/null; do
+    ((SECONDS < deadline)) || fail "Tavo.exe --subfolders did not end within 300 s"
+    [ -z "$(tavo_windows "$CAPTION")" ] || answer "$CAPTION" Return
+    sleep 0.2
+  done
+  finish_tavo
+  expect_exit 0
+  [ -f "$archive/!folders.html" ] || fail "no !folders.html in the folder the verb was started on"
+  for day in "Day 1" "Day 2"; do
+    [ -f "$archive/2024/$day/$PAGE" ] && [ -f "$archive/2024/$day/green_t.jpg" ] ||
+      fail "no page or thumbnail in 2024/$day: $(find "$archive/2024/$day" -mindepth 1 -printf '%f|')"
+  done
 }
 
 setup

@@ -4,7 +4,8 @@
 # them in both clones that release.sh --check left in CLONES_DIR (their builds are done, so only the
 # packaging runs again), and checks with osslsigncode against that authority: the setup, Tavo.exe in
 # both zips, and the Tavo.exe and uninstaller that the setup installs under Wine. Both clones must
-# give the same signed files.
+# give the same signed files; the second one's path has spaces. First a signer that fails for one
+# program after the other must fail the release.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=SCRIPTDIR/../wine/wine_lib.sh
@@ -16,7 +17,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 }
 CLONES=$(realpath -m "$1") TEMPLATE=$(realpath -m "$2") SHOT_DIR=$(realpath -m "$3")
 FAILURE_SHOT=$SHOT_DIR/signed-failure.png
-first=$CLONES/a/tavo second=$CLONES/second-clone/somewhere/else/tavo
+first=$CLONES/a/tavo second="$CLONES/second clone/some where/tavo"
 
 skip_without_wine
 for tool in openssl osslsigncode unzip; do
@@ -43,6 +44,43 @@ openssl req -newkey rsa:2048 -keyout "$keys/signer.key" -passout pass:test-passw
 printf '%s\n' basicConstraints=CA:FALSE keyUsage=critical,digitalSignature extendedKeyUsage=codeSigning >"$keys/signer.ext"
 openssl x509 -req -in "$keys/signer.csr" -CA "$keys/ca.pem" -CAkey "$keys/ca.key" -set_serial 1 -days 3650 \
   -extfile "$keys/signer.ext" -out "$keys/signer.pem" 2>/dev/null
+
+# A stand-in for osslsigncode, first on PATH, that fails for one kind of program and signs the others.
+fake=$WORK/failing-signer
+mkdir -p "$fake"
+cat >"$fake/osslsigncode" <<'EOF'
+#!/usr/bin/env bash
+# Fails to sign the kind of program named by FAILING_SIGNATURE (program, uninstaller or setup).
+in="" previous=""
+for argument; do
+  [ "$previous" = -in ] && in=$argument
+  previous=$argument
+done
+case $in in
+  */Tavo.exe) kind=program ;;
+  *-setup.exe) kind=setup ;;
+  *) kind=uninstaller ;; # makensis hands it over under a temporary name
+esac
+if [ "$1" = sign ] && [ "$kind" = "$FAILING_SIGNATURE" ]; then
+  echo "osslsigncode: cannot sign $in (a test's failing signer)" >&2
+  exit 1
+fi
+exec /usr/bin/osslsigncode "$@"
+EOF
+chmod +x "$fake/osslsigncode"
+for failing in "program:signing the win64 Tavo.exe" \
+               "uninstaller:making the setup and signing it and its uninstaller" \
+               "setup:making the setup and signing it and its uninstaller"; do
+  IFS=: read -r kind step <<<"$failing"
+  status=0
+  PATH=$fake:$PATH FAILING_SIGNATURE=$kind TAVO_SIGN_CERT=$keys/signer.pem TAVO_SIGN_KEY=$keys/signer.key \
+    TAVO_SIGN_PASS=test-password "$second/tools/release.sh" >"$WORK/release.log" 2>&1 || status=$?
+  [ "$status" != 0 ] || { cat "$WORK/release.log" >&2; fail "the release succeeded although the $kind was not signed"; }
+  grep -qF "release.sh: FAILED in the step: $step (exit " "$WORK/release.log" ||
+    { cat "$WORK/release.log" >&2; fail "the release that could not sign the $kind does not name the step \"$step\""; }
+  [ ! -e "$second/dist" ] || fail "the release that could not sign the $kind left $(find "$second/dist" | tr '\n' ' ')"
+  echo "a failing signer for the $kind fails the release in the step: $step"
+done
 
 for clone in "$first" "$second"; do
   TAVO_SIGN_CERT=$keys/signer.pem TAVO_SIGN_KEY=$keys/signer.key TAVO_SIGN_PASS=test-password \
