@@ -7,8 +7,8 @@ find_program(GZIP gzip REQUIRED)
 # sources give the same package. The package date is the build's, or SOURCE_DATE_EPOCH when set.
 string(TIMESTAMP TAVO_PACKAGE_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
 set(linux_dir ${CMAKE_BINARY_DIR}/linux)
-# Two entries for folders: the page alone, and the page with thumbnails.
-foreach(entry IN ITEMS tavo tavo-thumbnails)
+# Three entries for folders: the page alone, the page with thumbnails, the pages of a whole tree.
+foreach(entry IN ITEMS tavo tavo-thumbnails tavo-subfolders)
   configure_file(res/${entry}.desktop.in ${linux_dir}/${entry}.desktop @ONLY)
 endforeach()
 configure_file(res/tavo.1.in ${linux_dir}/tavo.1 @ONLY)
@@ -21,7 +21,8 @@ foreach(document IN ITEMS tavo.1 changelog)
 endforeach()
 add_custom_target(linux_documents ALL DEPENDS ${linux_dir}/tavo.1.gz ${linux_dir}/changelog.gz)
 
-install(FILES ${linux_dir}/tavo.desktop ${linux_dir}/tavo-thumbnails.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${linux_dir}/tavo.desktop ${linux_dir}/tavo-thumbnails.desktop ${linux_dir}/tavo-subfolders.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES res/icon.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps RENAME tavo.png)
 foreach(size IN ITEMS 64 128 256)
   install(FILES res/icon-${size}.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps

@@ -30,6 +30,7 @@ class FakePlatform : public Platform {
   UserDirsReader* user_dirs_reader = nullptr;
   bool has_dialog = true;
   bool terminal = false;             // whether notices go to a terminal
+  std::function<bool()> stop;        // asked by stop_requested, once stop requests are taken
   std::set<std::string> unwritable;  // files whose writing fails
   std::set<std::string> read_only;   // files that only an attribute reset lets us replace
 
@@ -39,10 +40,15 @@ class FakePlatform : public Platform {
   std::vector<std::string> listed;
   std::map<std::string, std::string> files;  // committed files by path
   std::vector<Shown> notices;
+  bool takes_stop_requests = false;
 
   void add_folder(const std::string& folder) { folders_[folder]; }
   void add_file(const std::string& folder, const std::string& name) { folders_[folder].push_back({name, false}); }
   void add_directory(const std::string& folder, const std::string& name) { folders_[folder].push_back({name, true}); }
+  // An entry as the system reports it, links and hidden folders included.
+  void add_entry(const std::string& folder, const DirEntry& entry) {
+    folders_[folder].push_back({std::string(entry.name), entry.is_directory, entry.is_link, entry.is_hidden});
+  }
 
   bool user_prefers_german() override { return german; }
   std::vector<std::string> start_folders() override { return starts; }
@@ -62,8 +68,8 @@ class FakePlatform : public Platform {
     if (found == folders_.end()) return {"The system cannot find the path specified."};
     // A failing listing fails after its first entry, as a disk error part-way through would.
     bool first = true;
-    for (const auto& [name, is_directory] : found->second) {
-      visit(DirEntry{name, is_directory});
+    for (const Entry& entry : found->second) {
+      visit(DirEntry{entry.name, entry.is_directory, entry.is_link, entry.is_hidden});
       if (first) {
         first = false;
         if (Status failed = fault("list", folder); !failed.ok()) return failed;
@@ -78,6 +84,8 @@ class FakePlatform : public Platform {
   }
   void notify(Notice kind, std::string_view text) override { notices.push_back({kind, std::string(text)}); }
   bool notice_on_terminal(Notice) override { return terminal; }
+  void take_stop_requests() override { takes_stop_requests = true; }
+  bool stop_requested() override { return takes_stop_requests && stop && stop(); }
 
  protected:
   // Called as each listing, creation, write and commit begins; an error makes that operation fail.
@@ -104,7 +112,11 @@ class FakePlatform : public Platform {
     std::string path_, bytes_;
   };
 
-  std::map<std::string, std::vector<std::pair<std::string, bool>>> folders_;
+  struct Entry {
+    std::string name;
+    bool is_directory = false, is_link = false, is_hidden = false;
+  };
+  std::map<std::string, std::vector<Entry>> folders_;
 };
 
 }  // namespace tavo

@@ -1,4 +1,4 @@
-// The options both programs take: [--thumbnails] [FOLDER], --help and --version.
+// The options both programs take: [--subfolders] [--thumbnails] [FOLDER], --help and --version.
 #include "app/command_line.h"
 
 namespace tavo {
@@ -22,6 +22,8 @@ CommandLine parse_command_line(std::span<const std::string_view> arguments) {
       return line;
     } else if (!options_end && arg == "--thumbnails") {
       line.thumbnails = true;
+    } else if (!options_end && arg == "--subfolders") {
+      line.subfolders = true;
     } else if (!options_end && arg.size() > 1 && arg[0] == '-') {
       return bad_usage("unknown option " + std::string(arg));
     } else if (arg.empty()) {
@@ -42,7 +44,7 @@ std::string windows_folder_argument(std::string_view folder) {
 }
 
 std::string usage_text(std::string_view program) {
-  return "usage: " + std::string(program) + " [--thumbnails] [FOLDER]";
+  return "usage: " + std::string(program) + " [--subfolders] [--thumbnails] [FOLDER]";
 }
 
 std::string help_text(std::string_view program, std::string_view without_folder) {
@@ -54,6 +56,11 @@ std::string help_text(std::string_view program, std::string_view without_folder)
          std::string(without_folder) +
          "\n"
          "\n"
+         "  --subfolders  do so in FOLDER and in every folder below it that holds pictures, then\n"
+         "                write \"!folders.html\", a page that leads to every gallery page, into\n"
+         "                FOLDER. Links to folders, hidden and system folders are passed over.\n"
+         "                Without FOLDER: the current folder at a terminal, else a folder dialog.\n"
+         "                Ctrl+C stops after the current page or picture.\n"
          "  --thumbnails  first make the \"_t.\" thumbnails that the page shows (photo.jpg gets\n"
          "                photo_t.jpg) for the jpg, jpeg, jfif, png and webp pictures it lists:\n"
          "                192 pixels high, at most 768 wide, upright, sRGB, without metadata.\n"
@@ -63,7 +70,9 @@ std::string help_text(std::string_view program, std::string_view without_folder)
          "  --version     show the version and exit\n"
          "\n"
          "Exit codes: 0 page written, 1 no pictures found, 2 folder not read, page not written or bad usage,\n"
-         "3 page written but its folder not flushed to the disk.\n";
+         "3 page written but its folder not flushed to the disk; with --subfolders also 4 some folders\n"
+         "not read or their pages not written (the others have theirs), 5 stopped before every folder was\n"
+         "visited.\n";
 }
 
 }  // namespace tavo

@@ -1,4 +1,4 @@
-// The options both programs take: [--thumbnails] [FOLDER], --help and --version.
+// The options both programs take: [--subfolders] [--thumbnails] [FOLDER], --help and --version.
 #pragma once
 
 #include <optional>
@@ -12,6 +12,7 @@ struct CommandLine {
   enum class Action { run, help, version, bad_usage };
   Action action = Action::run;
   bool thumbnails = false;
+  bool subfolders = false;
   std::optional<std::string> folder;
   std::string problem;  // what is wrong, for bad_usage
 };

@@ -2,16 +2,13 @@
 // thumbnail script, tell the user.
 #include "app/run.h"
 
+#include "app/folder_files.h"
 #include "app/thumbnail_run.h"
-#include "app/write_file.h"
+#include "app/tree_run.h"
 #include "discovery/picture_listing.h"
 #include "folders/dialog_title.h"
 #include "folders/folder_dialog_start.h"
 #include "notify/notices.h"
-#include "page/gallery_page.h"
-#include "text/line_writer.h"
-#include "text/terminal_text.h"
-#include "thumbs/thumbnail_script.h"
 #include "thumbs/thumbnail_texts.h"
 
 namespace tavo {
@@ -54,32 +51,10 @@ TargetSearch search_target(Platform& platform, const RunRequest& request, bool g
   return read(starts.front());
 }
 
-std::string file_in(const std::string& folder, std::string_view name) {
-  std::string path;
-  path.reserve(folder.size() + name.size());
-  path.append(folder).append(name);
-  return path;
-}
-
-// Fills a file with the lines that write_lines writes.
-template <typename WriteLines>
-std::function<Status(ByteSink&)> as_lines(WriteLines write_lines) {
-  return [write_lines](ByteSink& file) {
-    LineWriter out(file);
-    write_lines(out);
-    return out.finish();
-  };
-}
-
-// The folder's name as a notice of this kind shows it: escaped where it goes to a terminal, so that
-// a name with control characters cannot act on the terminal; as it is everywhere else.
-std::string shown_folder(Platform& platform, Notice kind, std::string_view folder) {
-  return platform.notice_on_terminal(kind) ? terminal_text(folder) : std::string(folder);
-}
-
 }  // namespace
 
 int run(Platform& platform, const RunRequest& request) {
+  if (request.subfolders) return run_over_tree(platform, request);
   const bool german = platform.user_prefers_german();
   PictureListing pictures;
   const TargetSearch target = search_target(platform, request, german, pictures);
@@ -105,15 +80,11 @@ int run(Platform& platform, const RunRequest& request) {
     request.thumbnails->host.show_summary(summary_line(german, thumbnails));
   }
 
-  const CommitStatus page = write_file(
-      platform, file_in(folder, kGalleryPageName), true,
-      as_lines([&](LineWriter& out) { write_gallery_page(out, pictures, german, [&] { return platform.now(); }); }));
+  const CommitStatus page = write_folder_files(platform, pictures, german);
   if (!page.ok() && !page.in_place) {
     platform.notify(Notice::error, write_error_text(german, shown_folder(platform, Notice::error, folder), page.error));
     return kFailed;
   }
-  // The page is complete and usable without the script, so a failure here is not reported.
-  write_file(platform, file_in(folder, kThumbnailScriptName), false, as_lines(write_thumbnail_script));
 
   // A page in place whose folder could not be flushed is there to use, but it is not yet safe from a
   // power cut, which the user is told instead of the usual notice.

@@ -11,8 +11,11 @@
 namespace tavo {
 
 // Exit codes of a run; kFailed when the folder could not be read or the page could not be written;
-// kNotFlushed when the new page is in place but the folder could not be flushed to the disk.
-enum ExitCode : int { kDone = 0, kNoPictures = 1, kFailed = 2, kNotFlushed = 3 };
+// kNotFlushed when the new page is in place but the folder could not be flushed to the disk. A run
+// over a tree ends with kSomeFolderFailed when a folder below the top could not be read or given its
+// page (the others have theirs), and with kStopped when the user stopped it before it had visited
+// every folder.
+enum ExitCode : int { kDone = 0, kNoPictures = 1, kFailed = 2, kNotFlushed = 3, kSomeFolderFailed = 4, kStopped = 5 };
 
 // What the user asked for when starting the program.
 struct RunRequest {
@@ -23,6 +26,8 @@ struct RunRequest {
   // The tools that make the target's missing and outdated thumbnails before the page is written;
   // nullopt: no thumbnails are made.
   std::optional<ThumbnailTools> thumbnails = std::nullopt;
+  // The run goes over the folder and every folder below it (see tree_run.h).
+  bool subfolders = false;
 };
 
 int run(Platform& platform, const RunRequest& request = {});

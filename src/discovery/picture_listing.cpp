@@ -8,11 +8,15 @@
 
 namespace tavo {
 
-Status PictureListing::scan(Platform& platform, const std::string& folder) {
+Status PictureListing::scan(Platform& platform, const std::string& folder,
+                            const std::function<void(const DirEntry&)>& visit_folder) {
   folder_ = folder;
   clear();
-  Status listed = platform.list(folder, [this](const DirEntry& entry) {
-    if (entry.is_directory) return;
+  Status listed = platform.list(folder, [&](const DirEntry& entry) {
+    if (entry.is_directory) {
+      if (visit_folder) visit_folder(entry);
+      return;
+    }
     const auto pattern = picture_pattern(entry.name);
     if (!pattern) return;
     has_pictures_ = true;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,8 +15,10 @@ namespace tavo {
 class PictureListing {
  public:
   // Reads the folder once. A folder that cannot be read, or whose listing fails part-way, holds no
-  // pictures, and the system's reason comes back.
-  Status scan(Platform& platform, const std::string& folder);
+  // pictures, and the system's reason comes back. visit_folder, when given, sees every entry that
+  // names a folder, in the same one pass, for a walk over a tree.
+  Status scan(Platform& platform, const std::string& folder,
+              const std::function<void(const DirEntry&)>& visit_folder = nullptr);
 
   const std::string& folder() const { return folder_; }
   // Whether the folder holds any picture file, thumbnails included.

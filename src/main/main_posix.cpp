@@ -50,5 +50,6 @@ int main(int argc, char** argv) {
   tavo::PosixThumbnailHost host(platform.user_prefers_german());
   tavo::ModuleShrinker shrinker;
   if (line.thumbnails) request.thumbnails.emplace(tavo::ThumbnailTools{host, shrinker});
+  request.subfolders = line.subfolders;
   return tavo::run(platform, request);
 }

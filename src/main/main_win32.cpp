@@ -62,6 +62,7 @@ int run(const tavo::CommandLine& line) {
   tavo::Win32Platform platform;
   tavo::RunRequest request;
   if (line.folder) request.folder = tavo::absolute_folder(tavo::windows_folder_argument(*line.folder));
+  request.subfolders = line.subfolders;
   // Without --thumbnails nothing of the console or the imaging component is touched.
   if (!line.thumbnails) return tavo::run(platform, request);
   tavo::Win32Console console;

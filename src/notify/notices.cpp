@@ -1,6 +1,8 @@
 // The texts of the notices that end a run. Lines are separated by LF.
 #include "notify/notices.h"
 
+#include <algorithm>
+
 #include "text/identity.h"
 #include "text/text_pair.h"
 
@@ -23,6 +25,23 @@ constexpr TextPair kPowerCut = {"\n\nUntil the system writes the folder out, a p
                                 "zur\u00FCckbringen."};
 constexpr TextPair kFolder = {"The folder ", "Der Ordner "};
 constexpr TextPair kNotRead = {" could not be read:\n\n", " konnte nicht gelesen werden:\n\n"};
+constexpr std::string_view kFoldersPageName = "\u00AB!folders.html\u00BB ";
+constexpr TextPair kGeneratedWith = {"has been generated: ", "wurde erstellt: "};
+constexpr TextPair kPage = {" gallery page, ", " Galerieseite, "};
+constexpr TextPair kPages = {" gallery pages, ", " Galerieseiten, "};
+constexpr TextPair kPicture = {" picture.", " Bild."};
+constexpr TextPair kPicturesCount = {" pictures.", " Bilder."};
+constexpr TextPair kStoppedAfter = {"\n\nStopped: ", "\n\nAbgebrochen: "};
+constexpr TextPair kFoldersDone = {" folders done, the rest not visited.",
+                                   " Ordner erledigt, die \u00FCbrigen nicht besucht."};
+constexpr TextPair kFoldersFailed = {" folders failed:\n", " Ordner fehlgeschlagen:\n"};
+constexpr TextPair kFolderFailed = {" folder failed:\n", " Ordner fehlgeschlagen:\n"};
+constexpr TextPair kAndMore = {"\u2026 and ", "\u2026 und "};
+constexpr TextPair kMore = {" more.\n", " weitere.\n"};
+constexpr TextPair kClosesItself = {"\n[This dialog will close automatically]",
+                                    "\n[Dieser Dialog schlie\u00DFt automatisch]"};
+constexpr TextPair kNotReadInLine = {" could not be read: ", " konnte nicht gelesen werden: "};
+constexpr TextPair kNotWrittenInLine = {"could not be written: ", "konnte nicht geschrieben werden: "};
 
 std::string join(std::initializer_list<std::string_view> parts) {
   std::string text;
@@ -58,6 +77,34 @@ std::string write_error_text(bool german, std::string_view target_folder, std::s
 
 std::string not_flushed_text(bool german, std::string_view target_folder, std::string_view reason) {
   return join({notice_banner(), target_folder, kPageName, kNotFlushed.pick(german), reason, kPowerCut.pick(german)});
+}
+
+std::string folders_completion_text(bool german, std::string_view top_folder, const TreeOutcome& outcome) {
+  const std::string pages = std::to_string(outcome.pages), pictures = std::to_string(outcome.pictures);
+  std::string text = join({notice_banner(), top_folder, kFoldersPageName, kGeneratedWith.pick(german), pages,
+                           (outcome.pages == 1 ? kPage : kPages).pick(german), pictures,
+                           (outcome.pictures == 1 ? kPicture : kPicturesCount).pick(german)});
+  if (outcome.stopped_after)
+    text.append(join({kStoppedAfter.pick(german), std::to_string(*outcome.stopped_after), kFoldersDone.pick(german)}));
+  if (outcome.failures.empty()) return text.append("\n").append(kClosesItself.pick(german));
+  text.append(join({"\n\n", std::to_string(outcome.failures.size()),
+                    (outcome.failures.size() == 1 ? kFolderFailed : kFoldersFailed).pick(german)}));
+  const size_t shown = std::min(outcome.failures_shown, outcome.failures.size());
+  for (const std::string& line : outcome.failures.first(shown)) text.append(line);
+  if (shown < outcome.failures.size())
+    text.append(join({kAndMore.pick(german), std::to_string(outcome.failures.size() - shown), kMore.pick(german)}));
+  text.pop_back();  // the last line end: a notice ends with its text
+  return text;
+}
+
+std::string folders_page_error_text(bool german, std::string_view top_folder, std::string_view reason) {
+  return join({notice_banner(), top_folder, kFoldersPageName, kNotWritten.pick(german), reason});
+}
+
+std::string folder_failure_line(bool german, std::string_view folder, bool read, std::string_view reason) {
+  const std::string_view first_line = reason.substr(0, reason.find('\n'));
+  if (read) return join({kFolder.pick(german), folder, kNotReadInLine.pick(german), first_line, "\n"});
+  return join({folder, kPageName, kNotWrittenInLine.pick(german), first_line, "\n"});
 }
 
 std::string read_error_text(bool german, std::string_view folder, std::string_view reason) {

@@ -1,6 +1,9 @@
 // The texts of the notices that end a run. Lines are separated by LF.
 #pragma once
 
+#include <cstddef>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -16,5 +19,27 @@ std::string write_error_text(bool german, std::string_view target_folder, std::s
 std::string not_flushed_text(bool german, std::string_view target_folder, std::string_view reason);
 // The folder could not be listed, wholly or part-way.
 std::string read_error_text(bool german, std::string_view folder, std::string_view reason);
+
+// The end of a run over a tree of folders.
+struct TreeOutcome {
+  size_t pages = 0;     // gallery pages written
+  size_t pictures = 0;  // pictures those pages list
+  // The folders done when the user stopped the run; nullopt when the walk went to its end.
+  std::optional<size_t> stopped_after;
+  // One line per folder that failed, from folder_failure_line.
+  std::span<const std::string> failures;
+  // How many of the failures the notice shows; the rest are counted.
+  size_t failures_shown = 0;
+};
+
+// The notice of a run over a tree that wrote the folders' page into top_folder: what was written,
+// where the run was stopped, which folders failed. Only a notice without failures says it closes
+// itself.
+std::string folders_completion_text(bool german, std::string_view top_folder, const TreeOutcome& outcome);
+// The folders' page could not be written; the gallery pages that were written stay.
+std::string folders_page_error_text(bool german, std::string_view top_folder, std::string_view reason);
+// One folder of the tree that could not be read (read is true) or whose gallery page could not be
+// written, in one line that ends in a line end.
+std::string folder_failure_line(bool german, std::string_view folder, bool read, std::string_view reason);
 
 }  // namespace tavo

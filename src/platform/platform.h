@@ -15,9 +15,17 @@ namespace tavo {
 
 // One entry of a folder listing. On Windows the name is UTF-8 made from the UTF-16 name
 // (unpaired surrogates dropped); on POSIX it is the raw bytes, which need not be UTF-8.
+// is_directory tells what the entry names, after links; is_link and is_hidden are what a walk over a
+// tree needs to pass a folder over.
 struct DirEntry {
   std::string_view name;
   bool is_directory = false;
+  // A symbolic link, junction or other reparse point that stands for another name (a mount point):
+  // never followed as a folder, as it may lead back up the tree or onto another drive.
+  bool is_link = false;
+  // Marked hidden or system by the file system's attributes (Windows); a leading '.' is the core's
+  // rule, not the platform's.
+  bool is_hidden = false;
 };
 
 // What commit() did. Without an error the new file replaced the target and is on the disk. An error
@@ -111,6 +119,12 @@ class Platform {
   // Whether notify writes a notice of this kind to a terminal, which control characters in its
   // names could act on.
   virtual bool notice_on_terminal(Notice kind) = 0;
+  // For a run over a tree, which stops between two pages or pictures rather than ending at once:
+  // from this call on, what would end the process (Ctrl+C, SIGTERM, SIGHUP) asks the run to stop
+  // instead, and stop_requested answers whether that happened. stop_requested may be called from
+  // any thread.
+  virtual void take_stop_requests() = 0;
+  virtual bool stop_requested() = 0;
 };
 
 }  // namespace tavo

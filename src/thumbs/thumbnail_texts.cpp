@@ -37,7 +37,7 @@ std::string_view first_line(std::string_view text) {
 
 }  // namespace
 
-std::string progress_bar(size_t done, size_t total, double seconds) {
+std::string progress_bar(size_t done, size_t total, double seconds, std::string_view folder) {
   const size_t filled = total == 0 ? kBarWidth : done * kBarWidth / total;
   std::string line = "\rThumbnails [";
   line.append(filled, '#').append(kBarWidth - filled, '.').append("] ");
@@ -47,6 +47,7 @@ std::string progress_bar(size_t done, size_t total, double seconds) {
     std::snprintf(rate, sizeof rate, "  %.1f/s", static_cast<double>(done) / seconds);
     line.append(rate);
   }
+  if (!folder.empty()) line.append("  ").append(folder);
   return line.append("\x1b[K");
 }
 

@@ -14,8 +14,9 @@ struct ThumbnailCounts {
 };
 
 // The one-line bar for a terminal, drawn over the previous one: carriage return, the bar, the
-// count and the rate (left out while no time has passed), then clear to the end of the line.
-std::string progress_bar(size_t done, size_t total, double seconds);
+// count and the rate (left out while no time has passed), the folder being made in a run over a
+// tree, then clear to the end of the line.
+std::string progress_bar(size_t done, size_t total, double seconds, std::string_view folder = {});
 
 // The line for output that is not a terminal, one per thumbnail made.
 std::string progress_line(size_t done, size_t total, std::string_view thumbnail);

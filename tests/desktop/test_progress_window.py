@@ -57,12 +57,12 @@ class ProgressWindow(unittest.TestCase):
         for n in range(1, count):
             os.link(first, os.path.join(self.pictures, f"p{n}.jpg"))
 
-    def run_tavo(self, env=None):
+    def run_tavo(self, env=None, options=("--thumbnails",)):
         """Runs tavo --thumbnails as the desktop starts it: a session of its own, no terminal."""
         environment = {"PATH": self.bin, "HOME": self.dir, "DISPLAY": ":99", "LANG": "en_US.UTF-8",
                        "STAND_IN_LOG": self.log}
         environment.update(env or {})
-        return subprocess.run([TAVO, "--thumbnails", self.pictures], env=environment, capture_output=True,
+        return subprocess.run([TAVO, *options, self.pictures], env=environment, capture_output=True,
                               start_new_session=True, timeout=300)
 
     def windows(self):
@@ -119,6 +119,30 @@ class ProgressWindow(unittest.TestCase):
         os.remove(self.log)
         self.assertEqual(self.run_tavo().returncode, 0)
         self.assertEqual([r["argv"][1] for r in self.records()], ["--info"])
+
+    def test_a_tree_has_one_window_that_names_the_folder_being_made(self):
+        self.stand_in("zenity")
+        self.photos(1, "64x48")
+        for folder in ("2024", "2024/Day 2"):
+            os.makedirs(os.path.join(self.pictures, folder))
+            for n in range(3):
+                os.link(os.path.join(self.pictures, "p0.jpg"), os.path.join(self.pictures, folder, f"q{n}.jpg"))
+        result = self.run_tavo(options=("--subfolders", "--thumbnails"))
+        self.assertEqual(result.returncode, 0, result.stderr)
+        window, lines = self.window_and_its_input()
+        # The top's own picture comes first, and the top is the folder the user named.
+        self.assertEqual(window["argv"][3], "--text=0 of 7 pictures")
+        self.assertEqual(lines[-1], "100")
+        # After each picture, the count and the folder below the top that it lies in.
+        texts = [line for line in lines if line.startswith("#")]
+        self.assertEqual([re.sub(r" \u2013 .*", "", text) for text in texts], [f"#{n} of 7 pictures" for n in range(8)])
+        self.assertEqual(sorted(set(re.sub(r"^#\d of 7 pictures", "", text) for text in texts[1:])),
+                         ["", " \u2013 2024", " \u2013 2024/Day 2"])
+        self.assertIn(b"Thumbnails: 7 made, 0 up to date, 0 failed.\n", result.stdout)
+        # One notice at the end, which names the folders' page.
+        notices = [r["argv"] for r in self.records() if r.get("argv", [None, None])[1] == "--info"]
+        self.assertEqual(len(notices), 1)
+        self.assertIn("\u00ab!folders.html\u00bb has been generated: 3 gallery pages, 7 pictures.", " ".join(notices[0]))
 
     def test_cancel_stops_the_run_and_the_page_is_written_for_what_is_there(self):
         for cancel_by in ("exit", "close"):

@@ -137,6 +137,41 @@ case_thumbnails() {
   [ "$(cd "$dir" && stat -c '%n %Y.%y' -- *_t.*)" = "$times" ] || fail "the second run changed a thumbnail"
 }
 
+# --subfolders --thumbnails over a small tree: pages and thumbnails in every folder of pictures, the
+# folders' page at the top, nothing in a folder with the hidden attribute or in the recycle bin; a
+# page is the one a run over its folder alone writes.
+case_subfolders() {
+  local top=$WORK/Tree
+  mkdir -p "$top/2024/Italy/Day 2" "$top/2024/empty" "$top/Hidden" "$top/\$RECYCLE.BIN"
+  convert -size 400x300 plasma:fractal -quality 90 "$top/a.jpg"
+  cp "$top/a.jpg" "$top/2024/Italy/b.jpg"
+  convert -size 300x400 gradient:white-black "$top/2024/Italy/Day 2/c.png"
+  cp "$top/a.jpg" "$top/Hidden/h.jpg"
+  cp "$top/a.jpg" "$top/\$RECYCLE.BIN/r.jpg"
+  # After the display: the Wine server that attrib starts serves Tavo.exe too, and its windows.
+  start_display
+  "$WINE_LOADER" attrib +h "$(windows_path "$top/Hidden")" || fail "attrib +h failed"
+  start_tavo_with --subfolders --thumbnails "$(windows_path "$top")"
+  answer "$CAPTION" Return
+  finish_tavo
+  expect_exit 0
+  expect_entries "$top" a.jpg a_t.jpg 2024 Hidden '$RECYCLE.BIN' "$PAGE" "$SCRIPT" '!folders.html'
+  expect_entries "$top/2024" Italy empty
+  expect_entries "$top/2024/Italy" b.jpg b_t.jpg "Day 2" "$PAGE" "$SCRIPT"
+  expect_entries "$top/2024/Italy/Day 2" c.png c_t.png "$PAGE" "$SCRIPT"
+  expect_entries "$top/Hidden" h.jpg
+  expect_entries "$top/\$RECYCLE.BIN" r.jpg
+  expect_in "$WORK/run/stdout" "Thumbnails: 3 made, 0 up to date, 0 failed."
+  expect_in "$WORK/run/tavo.log" 'Thumbnail 3/3: 2024/Italy/Day 2/c_t.png'
+  [ "$(identify -format '%m %w %h' "$top/2024/Italy/Day 2/c_t.png")" = "PNG 144 192" ] || fail "c_t.png is no thumbnail"
+  cp "$top/2024/Italy/Day 2/$PAGE" "$WORK/tree-page.html"
+  start_tavo_with "$(windows_path "$top/2024/Italy/Day 2")"
+  answer "$CAPTION" Return
+  finish_tavo
+  expect_exit 0
+  cmp "$WORK/tree-page.html" "$top/2024/Italy/Day 2/$PAGE" || fail "the tree's page differs from the folder's own"
+}
+
 # A picture that another program holds open without sharing cannot be read: it is named with the
 # system's reason and skipped, and the others are still made.
 case_locked_picture() {
@@ -182,7 +217,7 @@ case_folder_argument() {
   finish_tavo
   expect_exit 2
   expect_in "$WORK/run/tavo.log" "Tavo.exe: unknown option --bogus"
-  expect_in "$WORK/run/tavo.log" "usage: Tavo.exe [--thumbnails] [FOLDER]"
+  expect_in "$WORK/run/tavo.log" "usage: Tavo.exe [--subfolders] [--thumbnails] [FOLDER]"
 }
 
 # A quoted folder that ends in a backslash, as Explorer passes a drive root ("E:\") and people type a

@@ -141,6 +141,10 @@ LocalTime PosixPlatform::now() {
   return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min};
 }
 
+void PosixPlatform::take_stop_requests() { take_termination_signals_as_stop(); }
+
+bool PosixPlatform::stop_requested() { return stop_was_requested(); }
+
 Status PosixPlatform::list(const std::string& folder, const std::function<void(const DirEntry&)>& visit) {
   FileDescriptor opened = open_folder(folder);
   if (!opened) return os_error(errno);
@@ -151,12 +155,15 @@ Status PosixPlatform::list(const std::string& folder, const std::function<void(c
   errno = 0;
   while (const dirent* entry = readdir(dir)) {
     bool is_directory = entry->d_type == DT_DIR;
-    // Links and file systems without types need a look at what the entry names.
-    if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
-      struct stat info;
-      is_directory = fstatat(dir_fd, entry->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
+    bool is_link = entry->d_type == DT_LNK;
+    // File systems without types need a look at the entry itself, and links at what they name.
+    struct stat info;
+    if (entry->d_type == DT_UNKNOWN && fstatat(dir_fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0) {
+      is_link = S_ISLNK(info.st_mode);
+      is_directory = S_ISDIR(info.st_mode);
     }
-    visit(DirEntry{entry->d_name, is_directory});
+    if (is_link) is_directory = fstatat(dir_fd, entry->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
+    visit(DirEntry{entry->d_name, is_directory, is_link});
     errno = 0;
   }
   // readdir ends with errno untouched at the end of the folder, and sets it when reading failed.

@@ -26,6 +26,8 @@ class PosixPlatform final : public Platform {
   CreatedFile create(const std::string& file, bool reset_attributes) override;
   void notify(Notice kind, std::string_view text) override;  // posix_desktop.cpp
   bool notice_on_terminal(Notice kind) override;             // ditto
+  void take_stop_requests() override;
+  bool stop_requested() override;
 
  private:
   std::optional<LocalTime> fixed_time_;  // from SOURCE_DATE_EPOCH

@@ -1,6 +1,6 @@
 // What the POSIX program does with signals: a termination signal removes every temporary file that
-// exists before the process ends; a vanished reader of standard output and the file size limit
-// become errors of the write that meets them instead of ending the process.
+// exists before the process ends (or, once a run over a tree asked for it, asks that run to stop); a vanished reader of
+// standard output and the file size limit become errors of the write that meets them instead of ending the process.
 //
 // The termination signals are held back in every thread and taken by a thread of its own with
 // sigwait. That thread is an ordinary one, so it can take the lock that also guards creating,
@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -43,9 +44,15 @@ void forget(int folder, const char* name) {
 // The termination signals this program takes: those that whoever started it did not ignore.
 sigset_t taken_signals;
 
+// Whether the first termination signal asks the run to stop, and whether one did.
+std::atomic<bool> signal_is_stop{false};
+std::atomic<bool> stop_requested{false};
+
 [[noreturn]] void* take_termination_signals(void*) {
   int signal = 0;
-  while (sigwait(&taken_signals, &signal) != 0) {
+  for (;;) {
+    if (sigwait(&taken_signals, &signal) != 0) continue;
+    if (!signal_is_stop.load() || stop_requested.exchange(true)) break;
   }
   // The lock stays taken until the process ends, so no new temporary file appears meanwhile.
   temporaries_lock().lock();
@@ -84,6 +91,10 @@ void set_up_signals() {
   signal(SIGPIPE, SIG_IGN);
   signal(SIGXFSZ, SIG_IGN);
 }
+
+void take_termination_signals_as_stop() { signal_is_stop.store(true); }
+
+bool stop_was_requested() { return stop_requested.load(); }
 
 int create_temporary_file(int folder, const char* name) {
   const std::lock_guard lock(temporaries_lock());

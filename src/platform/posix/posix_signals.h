@@ -1,6 +1,6 @@
 // What the POSIX program does with signals: a termination signal removes every temporary file that
-// exists before the process ends; a vanished reader of standard output and the file size limit
-// become errors of the write that meets them instead of ending the process.
+// exists before the process ends (or, once a run over a tree asked for it, asks that run to stop); a vanished reader of
+// standard output and the file size limit become errors of the write that meets them instead of ending the process.
 #pragma once
 
 #include <signal.h>
@@ -11,6 +11,12 @@ namespace tavo {
 // (threads started later inherit that) and starts the one thread that takes them; ignores SIGPIPE
 // and SIGXFSZ. A termination signal that whoever started the program ignores stays ignored.
 void set_up_signals();
+
+// From this call on, the first termination signal no longer ends the process: it is noted for
+// stop_was_requested, so that a run over a tree can stop between two pages. A second one ends the
+// process as before, for a run that is stuck.
+void take_termination_signals_as_stop();
+bool stop_was_requested();
 
 // Temporary files go through these three calls, which the thread taking termination signals excludes:
 // so when a signal comes, every temporary file that exists is a noted one, and it is removed before

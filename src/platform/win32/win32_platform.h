@@ -20,6 +20,8 @@ class Win32Platform final : public Platform {
   CreatedFile create(const std::string& file, bool reset_attributes) override;
   void notify(Notice kind, std::string_view text) override;   // win32_notices.cpp
   bool notice_on_terminal(Notice) override { return false; }  // notices are message boxes
+  void take_stop_requests() override;
+  bool stop_requested() override;
 
  private:
   std::optional<LocalTime> fixed_time_;  // from SOURCE_DATE_EPOCH

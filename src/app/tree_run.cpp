@@ -1,0 +1,187 @@
+// A run over a tree of folders: the gallery page of every folder that holds pictures, their
+// thumbnails when asked, and the page of the folders at the top.
+#include "app/tree_run.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/folder_files.h"
+#include "app/thumbnail_run.h"
+#include "app/write_file.h"
+#include "discovery/name_order.h"
+#include "discovery/picture_listing.h"
+#include "discovery/walked_folders.h"
+#include "folders/dialog_title.h"
+#include "folders/folder_dialog_start.h"
+#include "notify/notices.h"
+#include "page/folders_page.h"
+
+namespace tavo {
+
+namespace {
+
+// As many failed folders as a box shows on a small screen; a terminal gets them all.
+constexpr size_t kFailuresInABox = 20;
+
+// A folder on the current path of the walk, with the subfolders still to visit, the next last.
+struct Level {
+  std::string path;   // as the system names it, with its trailing separator
+  std::string label;  // below the top, names joined by '/'; empty for the top
+  std::vector<std::string> subfolders;
+};
+
+// The subfolders in the gallery page's name order, reversed so that the next is taken from the end.
+void order_for_visiting(std::vector<std::string>& names) {
+  std::vector<std::pair<std::string, std::string>> keyed;
+  keyed.reserve(names.size());
+  for (std::string& name : names) {
+    std::string key;
+    append_order_key(key, name);
+    keyed.emplace_back(std::move(key), std::move(name));
+  }
+  std::sort(keyed.begin(), keyed.end(), std::greater<>());
+  names.clear();
+  for (auto& [key, name] : keyed) names.push_back(std::move(name));
+}
+
+// The top folder's own name: the last name of its path.
+std::string_view own_name(std::string_view folder) {
+  folder.remove_suffix(1);  // the trailing separator
+  const size_t separator = folder.find_last_of(std::string_view("/\\", 2));
+  return separator == std::string_view::npos ? folder : folder.substr(separator + 1);
+}
+
+// The top of the tree, or nullopt when the user cancelled the folder dialog.
+std::optional<std::string> top_folder(Platform& platform, const RunRequest& request, bool german) {
+  if (request.folder) return request.folder;
+  const std::vector<std::string> starts = platform.start_folders();
+  if (!starts.empty() && (platform.notice_on_terminal(Notice::completion) || !platform.has_folder_dialog()))
+    return starts.front();
+  return platform.choose_folder(folder_dialog_start(platform), kFolderDialogTitle.pick(german));
+}
+
+class TreeRun {
+ public:
+  TreeRun(Platform& platform, const RunRequest& request, bool german)
+      : platform_(platform), request_(request), german_(german) {
+    if (request.thumbnails) plan_.emplace(german, platform, *request.thumbnails);
+  }
+
+  int run(const std::string& top) {
+    platform_.take_stop_requests();
+    if (Status read = visit(top, {}); !read.ok()) {
+      platform_.notify(Notice::error,
+                       read_error_text(german_, shown_folder(platform_, Notice::error, top), read.error));
+      return kFailed;
+    }
+    while (!path_.empty()) {
+      Level& level = path_.back();
+      if (level.subfolders.empty()) {
+        path_.pop_back();
+        continue;
+      }
+      if (platform_.stop_requested()) {
+        stopped_ = true;
+        break;
+      }
+      const std::string name = std::move(level.subfolders.back());
+      level.subfolders.pop_back();
+      const std::string path = level.path + name + top.back();
+      if (Status read = visit(path, level.label.empty() ? name : level.label + "/" + name); !read.ok())
+        fail(path, true, read.error);
+    }
+    path_.clear();
+    listing_ = PictureListing();
+
+    if (plan_) {
+      const ThumbnailCounts counts = plan_->make([this] { return platform_.stop_requested(); });
+      request_.thumbnails->host.show_summary(summary_line(german_, counts));
+    }
+    return finish(top);
+  }
+
+ private:
+  // Reads one folder, writes its two files when it holds pictures, plans its thumbnails, and puts it
+  // on the path with its subfolders.
+  Status visit(const std::string& path, std::string label) {
+    std::vector<std::string> subfolders;
+    Status read = listing_.scan(platform_, path, [&](const DirEntry& entry) {
+      if (is_walked_folder(entry)) subfolders.emplace_back(entry.name);
+    });
+    if (!read.ok()) return read;
+    ++folders_done_;
+    if (listing_.has_pictures()) {
+      const CommitStatus page = write_folder_files(platform_, listing_, german_);
+      if (!page.ok() && !page.in_place) {
+        fail(path, false, page.error);
+      } else {
+        pictures_ += listing_.size();
+        entries_.push_back({label, listing_.size(), listing_.size() ? std::string(listing_.name(0)) : std::string()});
+        if (plan_) plan_->add(listing_, label);
+      }
+    }
+    order_for_visiting(subfolders);
+    path_.push_back({path, std::move(label), std::move(subfolders)});
+    return {};
+  }
+
+  void fail(const std::string& folder, bool read, std::string_view reason) {
+    failures_.push_back(folder_failure_line(german_, shown_folder(platform_, Notice::error, folder), read, reason));
+  }
+
+  int finish(const std::string& top) {
+    if (entries_.empty() && failures_.empty() && !stopped_) {
+      platform_.notify(Notice::no_pictures, no_pictures_text(german_, false));
+      return kNoPictures;
+    }
+    // Without a page to lead to, an old folders' page stays as it is.
+    CommitStatus page;
+    if (!entries_.empty()) {
+      page = write_file(platform_, file_in(top, kFoldersPageName), true, as_lines([&](LineWriter& out) {
+                          write_folders_page(out, own_name(top), entries_, german_, [&] { return platform_.now(); });
+                        }));
+      if (!page.ok() && !page.in_place) {
+        platform_.notify(Notice::error,
+                         folders_page_error_text(german_, shown_folder(platform_, Notice::error, top), page.error));
+        return kFailed;
+      }
+    }
+    const Notice kind = failures_.empty() ? Notice::completion : Notice::error;
+    TreeOutcome outcome;
+    outcome.pages = entries_.size();
+    outcome.pictures = pictures_;
+    if (stopped_) outcome.stopped_after = folders_done_;
+    outcome.failures = failures_;
+    outcome.failures_shown = platform_.notice_on_terminal(kind) ? failures_.size() : kFailuresInABox;
+    platform_.notify(kind, folders_completion_text(german_, shown_folder(platform_, kind, top), outcome));
+    if (!failures_.empty()) return kSomeFolderFailed;
+    if (stopped_) return kStopped;
+    return page.ok() ? kDone : kNotFlushed;
+  }
+
+  Platform& platform_;
+  const RunRequest& request_;
+  const bool german_;
+  std::optional<ThumbnailPlan> plan_;
+  PictureListing listing_;
+  std::vector<Level> path_;
+  std::vector<FolderPageEntry> entries_;
+  std::vector<std::string> failures_;
+  size_t folders_done_ = 0, pictures_ = 0;
+  bool stopped_ = false;
+};
+
+}  // namespace
+
+int run_over_tree(Platform& platform, const RunRequest& request) {
+  const bool german = platform.user_prefers_german();
+  const std::optional<std::string> top = top_folder(platform, request, german);
+  if (!top) {
+    platform.notify(Notice::no_pictures, no_pictures_text(german, false));
+    return kNoPictures;
+  }
+  return TreeRun(platform, request, german).run(*top);
+}
+
+}  // namespace tavo

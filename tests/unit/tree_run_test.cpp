@@ -1,0 +1,313 @@
+// The run over a tree through the fake platform: which folders, in which order, what is passed over,
+// what a failing folder or a stop leaves, and the exit codes.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "app/run.h"
+#include "discovery/walked_folders.h"
+#include "fake_platform.h"
+#include "fake_thumbnails.h"
+#include "faulty_platform.h"
+
+namespace tavo {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::Not;
+
+constexpr char kTop[] = "/photos/";
+
+// The folders whose gallery page the run wrote, in the order it read them.
+std::vector<std::string> pages_written(const FakePlatform& platform) {
+  std::vector<std::string> written;
+  for (const std::string& folder : platform.listed)
+    if (platform.files.count(folder + "!pictures.html")) written.push_back(folder);
+  return written;
+}
+
+// A tree: the top with one picture, years with months, a folder without pictures that has one below.
+void add_tree(FakePlatform& platform) {
+  platform.add_file(kTop, "cover.jpg");
+  platform.add_directory(kTop, "2024");
+  platform.add_directory(kTop, "10 old");
+  platform.add_directory(kTop, "2023");
+  platform.add_directory("/photos/2024/", "italy");
+  platform.add_directory("/photos/2024/", "Austria");
+  platform.add_file("/photos/2024/italy/", "b.jpg");
+  platform.add_file("/photos/2024/italy/", "a.png");
+  platform.add_file("/photos/2024/Austria/", "c.gif");
+  platform.add_directory("/photos/2023/", "x");
+  platform.add_file("/photos/2023/x/", "d.webp");
+  platform.add_file("/photos/10 old/", "e.jpg");
+}
+
+int run_tree(FakePlatform& platform, std::optional<ThumbnailTools> thumbnails = std::nullopt) {
+  return run(platform, RunRequest{kTop, thumbnails, true});
+}
+
+TEST(TreeRun, WalksDepthFirstEachFolderBeforeItsSubfoldersInTheGallerysNameOrder) {
+  FakePlatform platform;
+  add_tree(platform);
+
+  EXPECT_EQ(run_tree(platform), kDone);
+  EXPECT_THAT(platform.listed, ElementsAre(kTop, "/photos/10 old/", "/photos/2023/", "/photos/2023/x/", "/photos/2024/",
+                                           "/photos/2024/Austria/", "/photos/2024/italy/"));
+  // A folder without pictures gets no page; every other gets both files.
+  EXPECT_EQ(platform.files.count("/photos/2023/!pictures.html"), 0u);
+  EXPECT_EQ(platform.files.count("/photos/2024/_create-Thumbnails.cmd"), 0u);
+  EXPECT_THAT(pages_written(platform),
+              ElementsAre(kTop, "/photos/10 old/", "/photos/2023/x/", "/photos/2024/Austria/", "/photos/2024/italy/"));
+  ASSERT_EQ(platform.files.count("/photos/!folders.html"), 1u);
+  ASSERT_EQ(platform.notices.size(), 1u);
+  EXPECT_EQ(platform.notices[0].kind, Notice::completion);
+  EXPECT_THAT(platform.notices[0].text,
+              HasSubstr("/photos/\u00AB!folders.html\u00BB has been generated: 5 gallery pages, 6 pictures."));
+}
+
+TEST(TreeRun, EachPageIsTheOneARunOverThatFolderAloneWrites) {
+  FakePlatform tree;
+  add_tree(tree);
+  tree.german = true;
+  ASSERT_EQ(run_tree(tree), kDone);
+  size_t compared = 0;
+  for (const auto& [path, bytes] : tree.files) {
+    if (path.ends_with("!folders.html")) continue;
+    const std::string folder = path.substr(0, path.rfind('/') + 1);
+    FakePlatform alone;
+    add_tree(alone);
+    alone.german = true;
+    ASSERT_EQ(run(alone, RunRequest{folder}), kDone);
+    EXPECT_EQ(alone.files.at(path), bytes) << path;
+    ++compared;
+  }
+  EXPECT_EQ(compared, 10u);
+}
+
+TEST(WalkedFolders, PassesOverLinksHiddenAndSystemFolders) {
+  struct Case {
+    DirEntry entry;
+    bool walked;
+  };
+  const Case cases[] = {
+      {{"Italy", true}, true},
+      {{"Day 2 & <b>#%", true}, true},
+      {{"\xc3\x9c"
+        "ber",
+        true},
+       true},
+      {{"recycle", true}, true},
+      {{"eaDir", true}, true},
+      {{"Italy.jpg", false}, false},
+      {{"Italy", true, true}, false},         // a symbolic link, junction or other reparse point
+      {{"Italy", true, false, true}, false},  // hidden or system by attribute
+      {{".", true}, false},
+      {{"..", true}, false},
+      {{".git", true}, false},
+      {{".thumbnails", true}, false},
+      {{"$RECYCLE.BIN", true}, false},
+      {{"$Recycle.Bin", true}, false},
+      {{"System Volume Information", true}, false},
+      {{"SYSTEM VOLUME INFORMATION", true}, false},
+      {{"@eaDir", true}, false},
+      {{"#recycle", true}, false},
+      {{"#Recycle", true}, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(is_walked_folder(c.entry), c.walked) << c.entry.name;
+}
+
+TEST(TreeRun, NeverGoesIntoLinksHiddenOrSystemFolders) {
+  FakePlatform platform;
+  platform.add_file(kTop, "a.jpg");
+  for (const DirEntry& entry : {DirEntry{"up", true, true}, DirEntry{"Hidden", true, false, true},
+                                DirEntry{".cache", true}, DirEntry{"@eaDir", true}, DirEntry{"$RECYCLE.BIN", true}}) {
+    platform.add_entry(kTop, entry);
+    platform.add_file(kTop + std::string(entry.name) + "/", "b.jpg");
+  }
+  EXPECT_EQ(run_tree(platform), kDone);
+  EXPECT_THAT(platform.listed, ElementsAre(kTop));
+}
+
+TEST(TreeRun, AFolderThatFailsIsNamedAndTheRestGoesOn) {
+  struct Case {
+    const char* what;
+    const char* failing;  // the operation and path that fail
+    const char* named;    // what the notice says of it
+  };
+  const Case cases[] = {
+      {"lists part-way", "list /photos/2024/italy/", "The folder /photos/2024/italy/ could not be read: Injected."},
+      {"lists part-way, with a subfolder", "list /photos/2023/",
+       "The folder /photos/2023/ could not be read: Injected."},
+      {"page not written", "write /photos/10 old/!pictures.html",
+       "/photos/10 old/\u00AB!pictures.html\u00BB could not be written: Injected."},
+  };
+  for (const Case& c : cases) {
+    struct Failing : FakePlatform {
+      std::string failing;
+      Status fault(std::string_view operation, const std::string& path) override {
+        return std::string(operation) + " " + path == failing ? Status{"Injected."} : Status{};
+      }
+    } platform;
+    platform.failing = c.failing;
+    add_tree(platform);
+
+    EXPECT_EQ(run_tree(platform), kSomeFolderFailed) << c.what;
+    ASSERT_EQ(platform.notices.size(), 1u) << c.what;
+    EXPECT_EQ(platform.notices[0].kind, Notice::error) << c.what;
+    EXPECT_THAT(platform.notices[0].text, HasSubstr(std::string("1 folder failed:\n") + c.named)) << c.what;
+    EXPECT_THAT(platform.notices[0].text, Not(HasSubstr("close automatically"))) << c.what;
+    // The folders after it are done, and the folders' page is written for what was.
+    EXPECT_EQ(platform.files.count("/photos/2024/Austria/!pictures.html"), 1u) << c.what;
+    EXPECT_EQ(platform.files.count("/photos/!folders.html"), 1u) << c.what;
+    EXPECT_EQ(platform.files.count("/photos/2024/italy/!pictures.html"),
+              std::string(c.failing).find("italy") == std::string::npos ? 1u : 0u)
+        << c.what;
+    // Nothing below a folder that could not be read is visited: its listing was not whole.
+    EXPECT_EQ(platform.files.count("/photos/2023/x/!pictures.html"),
+              std::string(c.failing) == "list /photos/2023/" ? 0u : 1u)
+        << c.what;
+  }
+}
+
+TEST(TreeRun, ExitCodesAndNotices) {
+  {  // the top cannot be read: as a run over one folder
+    FakePlatform platform;
+    EXPECT_EQ(run_tree(platform), kFailed);
+    EXPECT_THAT(platform.notices.at(0).text, HasSubstr("The folder /photos/ could not be read"));
+  }
+  {  // no pictures anywhere: nothing written
+    FakePlatform platform;
+    platform.add_directory(kTop, "empty");
+    platform.add_file("/photos/empty/", "notes.txt");
+    EXPECT_EQ(run_tree(platform), kNoPictures);
+    EXPECT_THAT(platform.files, IsEmpty());
+    EXPECT_EQ(platform.notices.at(0).kind, Notice::no_pictures);
+  }
+  {  // the folders' page cannot be written: the gallery pages stay
+    struct Failing : FakePlatform {
+      Status fault(std::string_view operation, const std::string& path) override {
+        return operation == "commit" && path.ends_with("!folders.html") ? Status{"Disk full."} : Status{};
+      }
+    } platform;
+    add_tree(platform);
+    EXPECT_EQ(run_tree(platform), kFailed);
+    EXPECT_THAT(platform.notices.at(0).text,
+                HasSubstr("/photos/\u00AB!folders.html\u00BB could not be written:\n\nDisk full."));
+    EXPECT_EQ(platform.files.count("/photos/2024/italy/!pictures.html"), 1u);
+  }
+  {  // German
+    FakePlatform platform;
+    platform.german = true;
+    platform.add_file(kTop, "a.jpg");
+    EXPECT_EQ(run_tree(platform), kDone);
+    EXPECT_THAT(platform.notices.at(0).text,
+                HasSubstr("\u00AB!folders.html\u00BB wurde erstellt: 1 Galerieseite, 1 Bild."));
+  }
+}
+
+TEST(TreeRun, ATerminalGetsEveryFailedFolderAndABoxTheFirstTwenty) {
+  for (const bool terminal : {false, true}) {
+    FakePlatform platform;
+    platform.terminal = terminal;
+    platform.add_file(kTop, "a.jpg");
+    for (int i = 0; i < 25; ++i) platform.add_directory(kTop, "gone " + std::to_string(100 + i));
+    EXPECT_EQ(run_tree(platform), kSomeFolderFailed);
+    const std::string& text = platform.notices.at(0).text;
+    EXPECT_THAT(text, HasSubstr("25 folders failed:\nThe folder /photos/gone 100/ could not be read"));
+    EXPECT_EQ(text.find("gone 124/") != std::string::npos, terminal);
+    EXPECT_EQ(text.ends_with("\u2026 and 5 more."), !terminal);
+  }
+}
+
+TEST(TreeRun, WithoutAFolderTheCurrentFolderAtATerminalElseTheDialog) {
+  for (const bool terminal : {false, true}) {
+    FakePlatform platform;
+    platform.terminal = terminal;
+    platform.starts = {"/cwd/"};
+    platform.add_file("/cwd/", "a.jpg");
+    platform.add_file("/chosen/", "b.jpg");
+    platform.dialog_answer = "/chosen/";
+    EXPECT_EQ(run(platform, RunRequest{std::nullopt, std::nullopt, true}), kDone);
+    EXPECT_EQ(platform.dialog_titles.size(), terminal ? 0u : 1u);
+    EXPECT_EQ(platform.files.count(terminal ? "/cwd/!folders.html" : "/chosen/!folders.html"), 1u);
+  }
+  FakePlatform cancelled;
+  EXPECT_EQ(run(cancelled, RunRequest{std::nullopt, std::nullopt, true}), kNoPictures);
+  EXPECT_THAT(cancelled.files, IsEmpty());
+}
+
+TEST(TreeRun, AStopEndsTheWalkBeforeTheNextFolderAndTheFoldersPageListsWhatWasDone) {
+  FakePlatform platform;
+  add_tree(platform);
+  // The stop comes while the third folder is read.
+  platform.stop = [&] { return platform.listed.size() >= 3; };
+
+  EXPECT_EQ(run_tree(platform), kStopped);
+  EXPECT_TRUE(platform.takes_stop_requests);
+  EXPECT_THAT(platform.listed, ElementsAre(kTop, "/photos/10 old/", "/photos/2023/"));
+  EXPECT_EQ(platform.files.count("/photos/2023/x/!pictures.html"), 0u);
+  EXPECT_EQ(platform.files.count("/photos/!folders.html"), 1u);
+  EXPECT_THAT(platform.notices.at(0).text,
+              HasSubstr("2 gallery pages, 2 pictures.\n\nStopped: 3 folders done, the rest not visited."));
+}
+
+struct ThumbnailTree {
+  FakePlatform platform;
+  FakeThumbnailHost host;
+  FakeShrinker shrinker;
+  ThumbnailTree() {
+    host.written = &platform.files;
+    add_tree(platform);
+    for (const char* picture : {"/photos/cover.jpg", "/photos/2024/italy/b.jpg", "/photos/2024/italy/a.png",
+                                "/photos/2023/x/d.webp", "/photos/10 old/e.jpg"})
+      host.times[picture] = 10;
+  }
+  int run() { return run_tree(platform, ThumbnailTools{host, shrinker}); }
+};
+
+TEST(TreeRun, TheThumbnailsOfAllFoldersAreMadeInOneGoWithOneProgress) {
+  ThumbnailTree tree;
+  tree.host.times["/photos/10 old/e_t.jpg"] = 20;  // up to date
+
+  EXPECT_EQ(tree.run(), kDone);
+  EXPECT_EQ(tree.shrinker.calls, 1);
+  EXPECT_EQ(tree.shrinker.jobs.size(), 4u);
+  for (const char* thumbnail :
+       {"/photos/cover_t.jpg", "/photos/2024/italy/b_t.jpg", "/photos/2024/italy/a_t.png", "/photos/2023/x/d_t.webp"})
+    EXPECT_EQ(tree.platform.files.count(thumbnail), 1u) << thumbnail;
+  EXPECT_EQ(tree.host.summary, "Thumbnails: 4 made, 1 up to date, 0 failed.");
+  // Lines name the thumbnails below the top; the window names the folder of the picture last done.
+  EXPECT_THAT(tree.host.progress, HasSubstr("Thumbnail 1/4: 2024/italy/a_t.png\n"));
+  EXPECT_THAT(tree.host.progress, HasSubstr("Thumbnail 4/4: cover_t.jpg\n"));
+  EXPECT_EQ(tree.host.window_texts.at(1), "Thumbnails - Tavo - HTML Image Viewer | 1 of 4 pictures \u2013 2024/italy");
+}
+
+TEST(TreeRun, ATerminalsBarNamesTheFolderEscapedAndItsEndCutAtACharacter) {
+  ThumbnailTree tree;
+  tree.host.terminal = true;
+  std::string umlauts;
+  for (int i = 0; i < 20; ++i) umlauts += "\xc3\x84";
+  // Escaped, 43 bytes: the last 40 begin in the middle of the first letter, which is left out whole.
+  for (const std::string& name : {"\x1b" + umlauts + "b", std::string("\x1bq")}) {
+    tree.platform.add_directory(kTop, name);
+    tree.platform.add_file(kTop + name + "/", "z.jpg");
+    tree.host.times[kTop + name + "/z.jpg"] = 10;
+  }
+
+  EXPECT_EQ(tree.run(), kDone);
+  EXPECT_THAT(tree.host.progress, HasSubstr("/s  \\eq\x1b[K"));
+  EXPECT_THAT(tree.host.progress, HasSubstr("/s  \u2026" + umlauts.substr(2) + "b\x1b[K"));
+}
+
+TEST(TreeRun, AStopDuringTheThumbnailsEndsThemAfterTheCurrentPicture) {
+  ThumbnailTree tree;
+  tree.platform.stop = [&] { return tree.host.shares.size() >= 2; };
+
+  EXPECT_EQ(tree.run(), kDone);  // every page was written
+  EXPECT_EQ(tree.host.summary, "Thumbnails: 1 made, 0 up to date, 0 failed, 4 not made: stopped.");
+  EXPECT_EQ(tree.platform.files.count("/photos/2024/italy/!pictures.html"), 1u);
+}
+
+}  // namespace
+}  // namespace tavo
