@@ -3,6 +3,7 @@
 #include "page/folders_head.h"
 
 #include "page/icon.h"
+#include "page/icon_rule.h"
 #include "page/stamps.h"
 #include "text/identity.h"
 #include "text/line_template.h"
@@ -45,19 +46,9 @@ constexpr std::string_view kFoldersHeadLines[] = {
     R"~(  vertical-align : middle;)~",
     R"~(})~",
     "",
-    R"~(.icon:after{)~",
-    R"~(  background-image:)~",
-    R"~(  url("data:image/png;base64,{{icon}}");)~",
-    R"~(  content             : "";)~",
-    R"~(  display             : inline-block;)~",
-    R"~(  background-position : center;)~",
-    R"~(  background-repeat   : no-repeat;)~",
-    R"~(  background-size     : 1em;)~",
-    R"~(  width               : 1em;)~",
-    R"~(  height              : 1em;)~",
-    R"~(  vertical-align      : -.1em;)~",
-    R"~(  box-shadow          : 2px 2px 3px #555;)~",
-    R"~(})~",
+};
+
+constexpr std::string_view kFoldersHeadLinesAfterIcon[] = {
     "",
     // Every card has the same size, so that the cards of a group stand in rows and columns that the
     // up and down keys follow.
@@ -108,6 +99,8 @@ void write_folders_head(LineWriter& out, bool german, std::string_view title, co
                         {"holder", kCopyrightHolder},   {"date", date},
                         {"icon", kIconPngBase64},       {"title", title}};
   write_lines(out, kFoldersHeadLines, slots);
+  write_lines(out, kIconRuleLines, slots);
+  write_lines(out, kFoldersHeadLinesAfterIcon, slots);
 }
 
 }  // namespace tavo

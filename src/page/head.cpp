@@ -2,6 +2,7 @@
 #include "page/head.h"
 
 #include "page/icon.h"
+#include "page/icon_rule.h"
 #include "page/page_title.h"
 #include "page/stamps.h"
 #include "text/identity.h"
@@ -59,19 +60,9 @@ constexpr std::string_view kHeadLines[] = {
     R"~(  vertical-align : middle;)~",
     R"~(})~",
     "",
-    R"~(.icon:after{)~",
-    R"~(  background-image:)~",
-    R"~(  url("data:image/png;base64,{{icon}}");)~",
-    R"~(  content             : "";)~",
-    R"~(  display             : inline-block;)~",
-    R"~(  background-position : center;)~",
-    R"~(  background-repeat   : no-repeat;)~",
-    R"~(  background-size     : 1em;)~",
-    R"~(  width               : 1em;)~",
-    R"~(  height              : 1em;)~",
-    R"~(  vertical-align      : -.1em;)~",
-    R"~(  box-shadow          : 2px 2px 3px #555;)~",
-    R"~(})~",
+};
+
+constexpr std::string_view kHeadLinesAfterIcon[] = {
     "",
     R"~(.bild{)~",
     R"~(  height           : 6em;)~",
@@ -178,6 +169,8 @@ void write_page_head(LineWriter& out, bool german, const LocalTime& now) {
                         {"holder", kCopyrightHolder},    {"date", date},        {"icon", kIconPngBase64},
                         {"Images", kImages.pick(german)}};
   write_lines(out, kHeadLines, slots);
+  write_lines(out, kIconRuleLines, slots);
+  write_lines(out, kHeadLinesAfterIcon, slots);
 }
 
 }  // namespace tavo
