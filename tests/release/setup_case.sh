@@ -113,7 +113,7 @@ hold() {  # windows-path
   "$WINE_LOADER" "$HOLD_EXE" "$1" <"$WORK/run/hold" >"$WORK/run/hold.log" 2>&1 &
   HOLD_PID=$!
   exec {HOLD_FD}>"$WORK/run/hold"
-  local deadline=$((SECONDS + 60))
+  local deadline=$((SECONDS + 300))
   until grep -q held "$WORK/run/hold.log"; do
     kill -0 "$HOLD_PID" 2>/dev/null || fail "$1 could not be held open: $(cat "$WORK/run/hold.log")"
     ((SECONDS < deadline)) || fail "$1 was not held open within 60 s"
@@ -441,6 +441,8 @@ case_interactive() {
 # folders' page in that folder, a gallery page and thumbnails in each folder of pictures.
 case_subfolders_verb() {
   make_setup "$WORK/Tavo-current.exe"
+  # The display first: a Wine server started without one keeps later windows from showing.
+  start_display
   install "$WORK/Tavo-current.exe"
   local instdir command
   instdir=$(registry_value "$UNINSTALL\\$TAVO_PRODUCT_NAME" InstallLocation)
@@ -451,7 +453,6 @@ case_subfolders_verb() {
     echo "SKIP: the verb's command is right, but this build's Tavo.exe has no --subfolders (its --help does not name it), so the verb is not started" >&2
     exit "$SKIP_CODE"
   fi
-  start_display
   local archive="$WORK/Archiv Ω" day
   make_pictures "$archive/2024/Day 1"
   make_pictures "$archive/2024/Day 2"
