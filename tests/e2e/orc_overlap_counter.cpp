@@ -2,7 +2,9 @@
 // picture library frees a vector program while another thread compiles or frees one: the code
 // memory of a liborc before 0.4.34 is kept without a lock, and such a moment corrupts the heap at
 // random. Each compile and free is held 300 microseconds, so that an unguarded moment is counted
-// nearly every time it can happen, not once in many runs.
+// nearly every time it can happen, not once in many runs. The counter then makes the calls one at a
+// time itself, so that a run it counts as unguarded (a faked version of a fixed liborc) does not
+// crash of that very fault: a call that arrives while another is under way is counted, then waits.
 //   TAVO_ORC_REPORT=FILE     at exit, FILE gets "compiles N frees N overlaps N";
 //   TAVO_ORC_VERSION=TEXT    orc_version_string() answers TEXT, as another liborc would.
 #include <dlfcn.h>
@@ -27,6 +29,7 @@ void* real_function(const char* name) {
 
 struct Counts {
   std::mutex lock;
+  std::mutex calling;  // held by the outermost compile or free of a thread for the length of the call
   int compiling = 0;
   int freeing = 0;
   long compiles = 0;
@@ -63,11 +66,13 @@ class Held {
       ++(is_free_ ? counts.freeing : counts.compiling);
       ++(is_free_ ? counts.frees : counts.compiles);
     }
+    counts.calling.lock();
     usleep(kHoldMicroseconds);
   }
   ~Held() {
     --depth;
     if (!outermost_) return;
+    counts.calling.unlock();
     const std::lock_guard guard(counts.lock);
     --(is_free_ ? counts.freeing : counts.compiling);
   }
