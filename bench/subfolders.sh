@@ -45,16 +45,7 @@ pages=$(find "$tree" -name '!pictures.html' | wc -l)
 
 # (2) Camera-sized photos (4000 x 3000 plasma fractals at quality 90, 2 to 5 MB), made once and kept
 # under bench/out; the 120 are hard links to 12 of them, so every folder decodes the same work.
-export MAGICK_CONFIGURE_PATH=$PWD/bench/out/imagemagick
-mkdir -p "$MAGICK_CONFIGURE_PATH"
-cat >"$MAGICK_CONFIGURE_PATH/policy.xml" <<'XML'
-<policymap>
-  <policy domain="resource" name="memory" value="2GiB"/>
-  <policy domain="resource" name="map" value="4GiB"/>
-  <policy domain="resource" name="area" value="1GP"/>
-  <policy domain="resource" name="disk" value="8GiB"/>
-</policymap>
-XML
+. bench/imagemagick_policy.sh
 photos=$PWD/bench/out/subfolders-photos
 if [ ! -e "$photos/.complete" ]; then
   rm -rf "$photos" && mkdir -p "$photos"

@@ -14,17 +14,7 @@ cmake --preset linux >/dev/null
 cmake --build --preset linux --target tavo >/dev/null
 tavo=$PWD/build/linux/tavo
 
-# ImageMagick's default policy refuses the memory that 12 MP pictures need.
-export MAGICK_CONFIGURE_PATH=$PWD/bench/out/imagemagick
-mkdir -p "$MAGICK_CONFIGURE_PATH"
-cat >"$MAGICK_CONFIGURE_PATH/policy.xml" <<'XML'
-<policymap>
-  <policy domain="resource" name="memory" value="2GiB"/>
-  <policy domain="resource" name="map" value="4GiB"/>
-  <policy domain="resource" name="area" value="1GP"/>
-  <policy domain="resource" name="disk" value="8GiB"/>
-</policymap>
-XML
+. bench/imagemagick_policy.sh
 
 # Photo-like pictures: a few seeded plasma fractals blended with a sky-to-ground gradient (2 to 5 MB
 # at quality 90, like camera JPEGs), each photo one of them rolled, mirrored and tinted by its
