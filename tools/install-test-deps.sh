@@ -8,11 +8,13 @@ cd "$(dirname "$0")/.."
 build_packages=(
   cmake ninja-build g++                       # the native build
   pkg-config libvips-dev libwebp-dev          # tavo --thumbnails: libvips, and libwebp's muxer to strip WebP metadata
+  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev  # tavo --thumbnails: video poster frames
 )
 packages=(
   "${build_packages[@]}"
   googletest                                  # unit tests
   libvips-tools                               # vipsthumbnail, the reference in bench/thumbnails.sh
+  ffmpeg                                      # test clips (H.264, HEVC) and the poster reference in bench/phone_media.sh
   libimage-exiftool-perl                      # reading the thumbnails' metadata (tests/e2e/test_thumbnails.py)
   clang libclang-rt-14-dev                    # the linux-asan preset: sanitizers and libFuzzer
   unicode-data                                # the listing-order fuzzer's reference upper case (fuzz/oracles.h)

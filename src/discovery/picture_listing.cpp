@@ -31,6 +31,14 @@ Status PictureListing::scan(Platform& platform, const std::string& folder,
   return {};
 }
 
+std::string_view PictureListing::clip(size_t) const { return {}; }
+
+bool PictureListing::has_media() const {
+  for (size_t i = 0; i < size(); ++i)
+    if (kind(i) != MediaKind::picture || !clip(i).empty()) return true;
+  return false;
+}
+
 void PictureListing::clear() {
   has_pictures_ = false;
   blocks_.clear();

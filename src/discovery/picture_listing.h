@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "discovery/picture_patterns.h"
 #include "platform/platform.h"
 
 namespace tavo {
@@ -26,6 +27,13 @@ class PictureListing {
   // The pictures the page lists: pattern order first, then the order of an NTFS directory.
   size_t size() const { return pictures_.size(); }
   std::string_view name(size_t i) const { return {text_at(pictures_[i].text_at), pictures_[i].name_size}; }
+  // What the i-th file is, by its extension.
+  MediaKind kind(size_t i) const { return media_kind(name(i)); }
+  // The clip of a Live Photo: a video of the same name before its extension as the i-th file, a
+  // photo, which the page shows as one entry with the clip attached; empty when there is none.
+  std::string_view clip(size_t i) const;
+  // Whether any listed file is one of the phone's kinds that need the page's media additions.
+  bool has_media() const;
 
  private:
   // One picture in 24 bytes, as a folder may hold a million. The first sixteen bytes of its sort key,

@@ -1,6 +1,8 @@
 // Which file names are pictures, in which order the page lists them, and which are thumbnails.
 #include "discovery/picture_patterns.h"
 
+#include <algorithm>
+
 namespace tavo {
 
 namespace {
@@ -22,7 +24,18 @@ std::optional<size_t> picture_pattern(std::string_view name) {
   const std::string_view extension = name.substr(dot + 1);
   for (size_t i = 0; i < kPictureExtensions.size(); ++i)
     if (equals_ignoring_ascii_case(extension, kPictureExtensions[i])) return i;
+  for (const std::string_view media : kPhoneMediaExtensions)
+    if (equals_ignoring_ascii_case(extension, media)) return kPhoneMediaPattern;
   return std::nullopt;
+}
+
+MediaKind media_kind(std::string_view name) {
+  const std::string_view extension = name.substr(std::min(name.rfind('.') + 1, name.size()));
+  for (const std::string_view heif : {"heic", "heif"})
+    if (equals_ignoring_ascii_case(extension, heif)) return MediaKind::heif_photo;
+  for (const std::string_view video : {"mp4", "m4v", "mov", "webm"})
+    if (equals_ignoring_ascii_case(extension, video)) return MediaKind::video;
+  return MediaKind::picture;
 }
 
 // Only the letters t and w can differ in case here, and no character outside ASCII

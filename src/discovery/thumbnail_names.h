@@ -23,4 +23,13 @@ std::optional<ThumbnailFormat> thumbnail_format(std::string_view picture_name);
 // page's script asks for.
 std::string thumbnail_name(std::string_view picture_name);
 
+// The stand-ins of a HEIC or HEIF photo or of a video, which browsers do not show from the disk: a
+// JPEG thumbnail (a video's poster frame) and, for a photo, a JPEG display copy for the zoom layer.
+// The marker goes before the original's extension and ".jpg" after it ("IMG_1.HEIC" gives
+// "IMG_1_t.HEIC.jpg" and "IMG_1_w.HEIC.jpg"): the search never lists such a name, and it is never
+// the thumbnail of another picture (whose "_t." comes right before its last extension), so
+// "IMG_1.JPG" and "IMG_1.HEIC" side by side keep apart.
+std::string stand_in_thumbnail_name(std::string_view original_name);
+std::string display_copy_name(std::string_view original_name);
+
 }  // namespace tavo

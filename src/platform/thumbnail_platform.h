@@ -23,17 +23,42 @@ struct PictureSize {
   int width = 0, height = 0;
 };
 
-enum class ThumbnailFormat { jpeg, png, webp };
+enum class ThumbnailFormat { jpeg, png, webp, avif };
 
-struct ShrinkJob {
-  std::string picture;  // path of the picture, only ever read
-  ThumbnailFormat format;
+// The display copy of a HEIC or HEIF photo, which the zoom layer shows: a JPEG whose long side is at
+// most this many pixels.
+inline constexpr int kDisplayCopyLongSide = 2560;
+inline constexpr int kDisplayCopyJpegQuality = 85;
+
+// A video's poster frame is taken this far into the clip (the first frame of a shorter one), or
+// the first frame after it that is not black.
+inline constexpr double kPosterSeconds = 1.0;
+// A video whose decoder takes longer than this for its poster fails, so that a clip that hangs
+// the decoder cannot stop the run.
+inline constexpr double kVideoTimeLimitSeconds = 30.0;
+
+// What a job makes of its file.
+enum class StandIn {
+  thumbnail,     // the picture shrunk into the thumbnail box, in the job's format
+  display_copy,  // a HEIC or HEIF photo as a JPEG of at most kDisplayCopyLongSide, never enlarged
+  poster,        // a video's poster frame, upright by the clip's rotation, as a JPEG thumbnail
 };
 
-// The encoded thumbnail: upright, sRGB, without metadata. Empty error means success.
+struct ShrinkJob {
+  std::string picture;  // path of the picture or video, only ever read
+  ThumbnailFormat format;
+  StandIn make = StandIn::thumbnail;
+};
+
+// Which of the system's decoders a file needed but the system lacks (Windows: an extension from
+// the Store), so that the run can say once what to install.
+enum class MissingDecoder { none, heif, hevc, video };
+
+// The encoded thumbnail or stand-in: upright, sRGB, without metadata. Empty error means success.
 struct ShrinkResult {
   std::string bytes;
   std::string error;
+  MissingDecoder missing = MissingDecoder::none;  // set with the error where a decoder was missing
 };
 
 // The picture library: decodes pictures and encodes their thumbnails.

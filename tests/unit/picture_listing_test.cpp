@@ -29,7 +29,11 @@ TEST(PicturePatterns, ExtensionDecidesInAnyLetterCase) {
   };
   const Case cases[] = {{"PHOTO.JPG", 0}, {"a.Jpeg", 1}, {"b.jfif", 2},     {"c.svg", 3}, {"d.png", 4},
                         {"e.GIF", 5},     {"f.webp", 6}, {"g.ico", 7},      {".jpg", 0},  {"x.tar.png", 4},
-                        {"a.jpgx", {}},   {"jpg", {}},   {"a.jpg.txt", {}}, {"a.", {}}};
+                        {"a.jpgx", {}},   {"jpg", {}},   {"a.jpg.txt", {}}, {"a.", {}},
+                        {"IMG_1.HEIC", kPhoneMediaPattern}, {"b.heif", kPhoneMediaPattern},
+                        {"c.AVIF", kPhoneMediaPattern},     {"clip.Mov", kPhoneMediaPattern},
+                        {"d.mp4", kPhoneMediaPattern},      {"e.M4V", kPhoneMediaPattern},
+                        {"f.webm", kPhoneMediaPattern},     {"g.mkv", {}}};
   for (const auto& c : cases) EXPECT_EQ(picture_pattern(c.name), c.pattern) << c.name;
 }
 

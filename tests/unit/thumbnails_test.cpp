@@ -60,11 +60,38 @@ TEST(ThumbnailNames, TheTypesThePageShowsByThumbnailGetOneWithTheirOwnExtension)
       {"f.svg", std::nullopt, nullptr},
       {"g.gif", std::nullopt, nullptr},
       {"h.ico", std::nullopt, nullptr},
+      {"i.AVIF", ThumbnailFormat::avif, "i_t.AVIF"},
+      {"IMG_1.HEIC", std::nullopt, nullptr},
+      {"clip.mov", std::nullopt, nullptr},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(thumbnail_format(c.picture), c.format) << c.picture;
     if (c.thumbnail) {
       EXPECT_EQ(thumbnail_name(c.picture), c.thumbnail) << c.picture;
+    }
+  }
+}
+
+// A stand-in is never listed, and never the thumbnail of another picture of the folder, even of one
+// whose name is the original's with a picture extension added.
+TEST(ThumbnailNames, StandInsAreNeitherListedNorAnotherPicturesThumbnail) {
+  struct Case {
+    const char* original;
+    const char* thumbnail;
+    const char* display_copy;
+  };
+  const Case cases[] = {
+      {"IMG_1.HEIC", "IMG_1_t.HEIC.jpg", "IMG_1_w.HEIC.jpg"},
+      {"clip.mov", "clip_t.mov.jpg", "clip_w.mov.jpg"},
+      {"my.trip.heif", "my.trip_t.heif.jpg", "my.trip_w.heif.jpg"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(stand_in_thumbnail_name(c.original), c.thumbnail);
+    EXPECT_EQ(display_copy_name(c.original), c.display_copy);
+    for (const std::string& stand_in : {stand_in_thumbnail_name(c.original), display_copy_name(c.original)}) {
+      EXPECT_TRUE(is_thumbnail(stand_in)) << stand_in;
+      for (const char* picture : {"IMG_1.JPG", "IMG_1.HEIC.jpg", "clip.mov.jpg", "my.trip.heif.jpg"})
+        EXPECT_NE(thumbnail_name(picture), stand_in) << picture;
     }
   }
 }

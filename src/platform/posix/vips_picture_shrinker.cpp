@@ -145,6 +145,12 @@ ShrinkResult shrink_one(const ShrinkJob& job) {
         return {take_blob(image.pngsave_buffer(VImage::option()->set("strip", true))), {}};
       case ThumbnailFormat::webp:
         return {without_webp_metadata(take_blob(image.webpsave_buffer(VImage::option()->set("strip", true)))), {}};
+      case ThumbnailFormat::avif:
+        return {take_blob(image.heifsave_buffer(VImage::option()
+                                                    ->set("compression", VIPS_FOREIGN_HEIF_COMPRESSION_AV1)
+                                                    ->set("Q", kThumbnailJpegQuality)
+                                                    ->set("strip", true))),
+                {}};
     }
     return {{}, "unknown thumbnail format"};
   } catch (const vips::VError& error) {
