@@ -1,5 +1,6 @@
 // An in-memory platform for unit tests: folders fed with add_file, written files and notices recorded.
-// A subclass may make any listing, file creation, write or commit fail through fault().
+// A subclass may make any listing, file creation, write or commit fail through fault(), or the flush
+// of the folder after a commit put the file in place.
 #pragma once
 
 #include <functional>
@@ -88,7 +89,8 @@ class FakePlatform : public Platform {
   bool stop_requested() override { return takes_stop_requests && stop && stop(); }
 
  protected:
-  // Called as each listing, creation, write and commit begins; an error makes that operation fail.
+  // Called as each listing, creation, write and commit begins, and as a committed file's folder is
+  // flushed ("flush"); an error makes that operation fail, a failing flush with the file in place.
   virtual Status fault(std::string_view /*operation*/, const std::string& /*path*/) { return {}; }
 
  private:
@@ -104,6 +106,7 @@ class FakePlatform : public Platform {
     CommitStatus commit() override {
       if (Status failed = owner_.fault("commit", path_); !failed.ok()) return {failed};
       owner_.files[path_] = bytes_;
+      if (Status failed = owner_.fault("flush", path_); !failed.ok()) return {failed, true};
       return {};
     }
 

@@ -1,5 +1,5 @@
-// A fake platform that fails the Nth of its listings, file creations, writes and commits, counted
-// together, as SQLite's test file system counts down to a fault: a loop over N drives the run into
+// A fake platform that fails the Nth of its listings, file creations, writes, commits and folder
+// flushes, counted together, as SQLite's test file system counts down to a fault: a loop over N drives the run into
 // every error path it has, one after the other, not only into the first.
 #pragma once
 

@@ -58,7 +58,8 @@ std::string help_text(std::string_view program, std::string_view without_folder)
          "\n"
          "  --subfolders  do so in FOLDER and in every folder below it that holds pictures, then\n"
          "                write \"!folders.html\", a page that leads to every gallery page, into\n"
-         "                FOLDER. Links to folders, hidden and system folders are passed over.\n"
+         "                FOLDER. Links to folders, mount points (on Linux also any folder on\n"
+         "                another file system), hidden and system folders are passed over.\n"
          "                Without FOLDER: the current folder at a terminal, else a folder dialog.\n"
          "                Ctrl+C stops after the current page or picture.\n"
          "  --thumbnails  first make the \"_t.\" thumbnails that the page shows (photo.jpg gets\n"
@@ -71,8 +72,8 @@ std::string help_text(std::string_view program, std::string_view without_folder)
          "\n"
          "Exit codes: 0 page written, 1 no pictures found, 2 folder not read, page not written or bad usage,\n"
          "3 page written but its folder not flushed to the disk; with --subfolders also 4 some folders\n"
-         "not read or their pages not written (the others have theirs), 5 stopped before every folder was\n"
-         "visited.\n";
+         "not read or their pages not written or flushed (the others have theirs), 5 stopped before every\n"
+         "folder was visited.\n";
 }
 
 }  // namespace tavo

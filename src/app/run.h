@@ -12,9 +12,9 @@ namespace tavo {
 
 // Exit codes of a run; kFailed when the folder could not be read or the page could not be written;
 // kNotFlushed when the new page is in place but the folder could not be flushed to the disk. A run
-// over a tree ends with kSomeFolderFailed when a folder below the top could not be read or given its
-// page (the others have theirs), and with kStopped when the user stopped it before it had visited
-// every folder.
+// over a tree ends with kSomeFolderFailed when a folder could not be read or given its page, or its
+// page could not be flushed to the disk (the others have theirs), and with kStopped when the user stopped it before it
+// had visited every folder.
 enum ExitCode : int { kDone = 0, kNoPictures = 1, kFailed = 2, kNotFlushed = 3, kSomeFolderFailed = 4, kStopped = 5 };
 
 // What the user asked for when starting the program.

@@ -45,20 +45,31 @@ void order_for_visiting(std::vector<std::string>& names) {
   for (auto& [key, name] : keyed) names.push_back(std::move(name));
 }
 
-// The top folder's own name: the last name of its path.
+// The top folder's own name: the last name of its path. A root has none (/ would give nothing, C:\ a
+// bare drive letter), so its name is its path, as a file manager shows it.
 std::string_view own_name(std::string_view folder) {
-  folder.remove_suffix(1);  // the trailing separator
-  const size_t separator = folder.find_last_of(std::string_view("/\\", 2));
-  return separator == std::string_view::npos ? folder : folder.substr(separator + 1);
+  std::string_view name = folder.substr(0, folder.size() - 1);  // without the trailing separator
+  const size_t separator = name.find_last_of(std::string_view("/\\", 2));
+  if (separator != std::string_view::npos) name.remove_prefix(separator + 1);
+  return name.empty() || name.ends_with(':') ? folder : name;
 }
 
-// The top of the tree, or nullopt when the user cancelled the folder dialog.
-std::optional<std::string> top_folder(Platform& platform, const RunRequest& request, bool german) {
-  if (request.folder) return request.folder;
+// Where the top of the tree comes from, or why there is none.
+struct TopSearch {
+  std::optional<std::string> top;
+  bool no_dialog = false;  // without a top: the user could not be asked, rather than cancelled
+};
+
+// The current folder is the top only at a terminal, where the user started the run in it: from the
+// desktop's menu the current folder is wherever the entry says (Path=/), and walking it would write
+// into the whole file system. Otherwise the user picks the top, and without a folder dialog has to
+// name it on the command line.
+TopSearch top_folder(Platform& platform, const RunRequest& request, bool german) {
+  if (request.folder) return {request.folder};
   const std::vector<std::string> starts = platform.start_folders();
-  if (!starts.empty() && (platform.notice_on_terminal(Notice::completion) || !platform.has_folder_dialog()))
-    return starts.front();
-  return platform.choose_folder(folder_dialog_start(platform), kFolderDialogTitle.pick(german));
+  if (!starts.empty() && platform.notice_on_terminal(Notice::completion)) return {starts.front()};
+  if (!platform.has_folder_dialog()) return {std::nullopt, true};
+  return {platform.choose_folder(folder_dialog_start(platform), kFolderDialogTitle.pick(german))};
 }
 
 class TreeRun {
@@ -89,7 +100,7 @@ class TreeRun {
       level.subfolders.pop_back();
       const std::string path = level.path + name + top.back();
       if (Status read = visit(path, level.label.empty() ? name : level.label + "/" + name); !read.ok())
-        fail(path, true, read.error);
+        fail(path, FolderFailure::not_read, read.error);
     }
     path_.clear();
     listing_ = PictureListing();
@@ -112,10 +123,12 @@ class TreeRun {
     if (!read.ok()) return read;
     ++folders_done_;
     if (listing_.has_pictures()) {
+      // A page in place whose folder could not be flushed is there to use, and the folders' page
+      // leads to it; but, as the run over that folder alone does, the user is told it is not yet safe
+      // from a power cut.
       const CommitStatus page = write_folder_files(platform_, listing_, german_);
-      if (!page.ok() && !page.in_place) {
-        fail(path, false, page.error);
-      } else {
+      if (!page.ok()) fail(path, page.in_place ? FolderFailure::not_flushed : FolderFailure::not_written, page.error);
+      if (page.ok() || page.in_place) {
         pictures_ += listing_.size();
         entries_.push_back({label, listing_.size(), listing_.size() ? std::string(listing_.name(0)) : std::string()});
         if (plan_) plan_->add(listing_, label);
@@ -126,8 +139,8 @@ class TreeRun {
     return {};
   }
 
-  void fail(const std::string& folder, bool read, std::string_view reason) {
-    failures_.push_back(folder_failure_line(german_, shown_folder(platform_, Notice::error, folder), read, reason));
+  void fail(const std::string& folder, FolderFailure failure, std::string_view reason) {
+    failures_.push_back(folder_failure_line(german_, shown_folder(platform_, Notice::error, folder), failure, reason));
   }
 
   int finish(const std::string& top) {
@@ -135,6 +148,14 @@ class TreeRun {
       platform_.notify(Notice::no_pictures, no_pictures_text(german_, false));
       return kNoPictures;
     }
+    TreeOutcome outcome;
+    outcome.pages = entries_.size();
+    outcome.pictures = pictures_;
+    if (stopped_) outcome.stopped_after = folders_done_;
+    outcome.failures = failures_;
+    const auto failures_shown = [&](Notice kind) {
+      return platform_.notice_on_terminal(kind) ? failures_.size() : kFailuresInABox;
+    };
     // Without a page to lead to, an old folders' page stays as it is.
     CommitStatus page;
     if (!entries_.empty()) {
@@ -142,18 +163,15 @@ class TreeRun {
                           write_folders_page(out, own_name(top), entries_, german_, [&] { return platform_.now(); });
                         }));
       if (!page.ok() && !page.in_place) {
-        platform_.notify(Notice::error,
-                         folders_page_error_text(german_, shown_folder(platform_, Notice::error, top), page.error));
+        // The folders that failed are told as well: this is the run's only notice.
+        outcome.failures_shown = failures_shown(Notice::error);
+        platform_.notify(Notice::error, folders_page_error_text(german_, shown_folder(platform_, Notice::error, top),
+                                                                page.error, outcome));
         return kFailed;
       }
     }
     const Notice kind = failures_.empty() ? Notice::completion : Notice::error;
-    TreeOutcome outcome;
-    outcome.pages = entries_.size();
-    outcome.pictures = pictures_;
-    if (stopped_) outcome.stopped_after = folders_done_;
-    outcome.failures = failures_;
-    outcome.failures_shown = platform_.notice_on_terminal(kind) ? failures_.size() : kFailuresInABox;
+    outcome.failures_shown = failures_shown(kind);
     platform_.notify(kind, folders_completion_text(german_, shown_folder(platform_, kind, top), outcome));
     if (!failures_.empty()) return kSomeFolderFailed;
     if (stopped_) return kStopped;
@@ -176,12 +194,12 @@ class TreeRun {
 
 int run_over_tree(Platform& platform, const RunRequest& request) {
   const bool german = platform.user_prefers_german();
-  const std::optional<std::string> top = top_folder(platform, request, german);
-  if (!top) {
-    platform.notify(Notice::no_pictures, no_pictures_text(german, false));
+  const TopSearch search = top_folder(platform, request, german);
+  if (!search.top) {
+    platform.notify(Notice::no_pictures, no_pictures_text(german, search.no_dialog));
     return kNoPictures;
   }
-  return TreeRun(platform, request, german).run(*top);
+  return TreeRun(platform, request, german).run(*search.top);
 }
 
 }  // namespace tavo

@@ -18,8 +18,8 @@ constexpr TextPair kNameAFolder = {"\n\nName the folder of pictures: tavo FOLDER
                                    "\n\nDen Bilderordner angeben: tavo ORDNER"};
 constexpr TextPair kNotWritten = {"could not be written:\n\n", "konnte nicht geschrieben werden:\n\n"};
 constexpr TextPair kNotFlushed = {
-    "has been written, but the folder could not be flushed to the disk:\n\n",
-    "wurde geschrieben, aber der Ordner konnte nicht auf den Datentr\u00E4ger geschrieben werden:\n\n"};
+    "has been written, but the folder could not be flushed to the disk:",
+    "wurde geschrieben, aber der Ordner konnte nicht auf den Datentr\u00E4ger geschrieben werden:"};
 constexpr TextPair kPowerCut = {"\n\nUntil the system writes the folder out, a power cut may bring back the old page.",
                                 "\n\nBis das System den Ordner schreibt, kann ein Stromausfall die alte Seite "
                                 "zur\u00FCckbringen."};
@@ -27,6 +27,12 @@ constexpr TextPair kFolder = {"The folder ", "Der Ordner "};
 constexpr TextPair kNotRead = {" could not be read:\n\n", " konnte nicht gelesen werden:\n\n"};
 constexpr std::string_view kFoldersPageName = "\u00AB!folders.html\u00BB ";
 constexpr TextPair kGeneratedWith = {"has been generated: ", "wurde erstellt: "};
+constexpr TextPair kNoFoldersPage = {"has not been written (any old one stays as it was), as ",
+                                     "wurde nicht geschrieben (eine vorhandene bleibt, wie sie war), da "};
+constexpr TextPair kNoPageWritten = {"no gallery page could be written.",
+                                     "keine Galerieseite geschrieben werden konnte."};
+constexpr TextPair kStoppedBeforeAPage = {"the run was stopped before the first gallery page.",
+                                          "der Lauf vor der ersten Galerieseite abgebrochen wurde."};
 constexpr TextPair kPage = {" gallery page, ", " Galerieseite, "};
 constexpr TextPair kPages = {" gallery pages, ", " Galerieseiten, "};
 constexpr TextPair kPicture = {" picture.", " Bild."};
@@ -76,17 +82,15 @@ std::string write_error_text(bool german, std::string_view target_folder, std::s
 }
 
 std::string not_flushed_text(bool german, std::string_view target_folder, std::string_view reason) {
-  return join({notice_banner(), target_folder, kPageName, kNotFlushed.pick(german), reason, kPowerCut.pick(german)});
+  return join(
+      {notice_banner(), target_folder, kPageName, kNotFlushed.pick(german), "\n\n", reason, kPowerCut.pick(german)});
 }
 
-std::string folders_completion_text(bool german, std::string_view top_folder, const TreeOutcome& outcome) {
-  const std::string pages = std::to_string(outcome.pages), pictures = std::to_string(outcome.pictures);
-  std::string text = join({notice_banner(), top_folder, kFoldersPageName, kGeneratedWith.pick(german), pages,
-                           (outcome.pages == 1 ? kPage : kPages).pick(german), pictures,
-                           (outcome.pictures == 1 ? kPicture : kPicturesCount).pick(german)});
+// The end of every notice of a tree's run: where the run was stopped and which folders failed.
+void append_stop_and_failures(std::string& text, bool german, const TreeOutcome& outcome) {
   if (outcome.stopped_after)
     text.append(join({kStoppedAfter.pick(german), std::to_string(*outcome.stopped_after), kFoldersDone.pick(german)}));
-  if (outcome.failures.empty()) return text.append("\n").append(kClosesItself.pick(german));
+  if (outcome.failures.empty()) return;
   text.append(join({"\n\n", std::to_string(outcome.failures.size()),
                     (outcome.failures.size() == 1 ? kFolderFailed : kFoldersFailed).pick(german)}));
   const size_t shown = std::min(outcome.failures_shown, outcome.failures.size());
@@ -94,17 +98,42 @@ std::string folders_completion_text(bool german, std::string_view top_folder, co
   if (shown < outcome.failures.size())
     text.append(join({kAndMore.pick(german), std::to_string(outcome.failures.size() - shown), kMore.pick(german)}));
   text.pop_back();  // the last line end: a notice ends with its text
+}
+
+std::string folders_completion_text(bool german, std::string_view top_folder, const TreeOutcome& outcome) {
+  std::string text = join({notice_banner(), top_folder, kFoldersPageName});
+  if (outcome.pages == 0) {
+    // Failures or a stop left no gallery page for a folders' page to lead to; the notice says which.
+    text.append(join(
+        {kNoFoldersPage.pick(german), (outcome.failures.empty() ? kStoppedBeforeAPage : kNoPageWritten).pick(german)}));
+  } else {
+    const std::string pages = std::to_string(outcome.pages), pictures = std::to_string(outcome.pictures);
+    text.append(join({kGeneratedWith.pick(german), pages, (outcome.pages == 1 ? kPage : kPages).pick(german), pictures,
+                      (outcome.pictures == 1 ? kPicture : kPicturesCount).pick(german)}));
+  }
+  append_stop_and_failures(text, german, outcome);
+  if (outcome.failures.empty()) text.append("\n").append(kClosesItself.pick(german));
   return text;
 }
 
-std::string folders_page_error_text(bool german, std::string_view top_folder, std::string_view reason) {
-  return join({notice_banner(), top_folder, kFoldersPageName, kNotWritten.pick(german), reason});
+std::string folders_page_error_text(bool german, std::string_view top_folder, std::string_view reason,
+                                    const TreeOutcome& outcome) {
+  std::string text = join({notice_banner(), top_folder, kFoldersPageName, kNotWritten.pick(german), reason});
+  append_stop_and_failures(text, german, outcome);
+  return text;
 }
 
-std::string folder_failure_line(bool german, std::string_view folder, bool read, std::string_view reason) {
+std::string folder_failure_line(bool german, std::string_view folder, FolderFailure failure, std::string_view reason) {
   const std::string_view first_line = reason.substr(0, reason.find('\n'));
-  if (read) return join({kFolder.pick(german), folder, kNotReadInLine.pick(german), first_line, "\n"});
-  return join({folder, kPageName, kNotWrittenInLine.pick(german), first_line, "\n"});
+  switch (failure) {
+    case FolderFailure::not_read:
+      return join({kFolder.pick(german), folder, kNotReadInLine.pick(german), first_line, "\n"});
+    case FolderFailure::not_written:
+      return join({folder, kPageName, kNotWrittenInLine.pick(german), first_line, "\n"});
+    case FolderFailure::not_flushed:
+      break;
+  }
+  return join({folder, kPageName, kNotFlushed.pick(german), " ", first_line, "\n"});
 }
 
 std::string read_error_text(bool german, std::string_view folder, std::string_view reason) {

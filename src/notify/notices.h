@@ -33,13 +33,20 @@ struct TreeOutcome {
 };
 
 // The notice of a run over a tree that wrote the folders' page into top_folder: what was written,
-// where the run was stopped, which folders failed. Only a notice without failures says it closes
-// itself.
+// where the run was stopped, which folders failed. Without a gallery page written (outcome.pages 0)
+// the run wrote no folders' page and kept an old one, and the notice says so and why: every folder
+// with pictures failed, or the run was stopped before the first. Only a notice without failures says
+// it closes itself.
 std::string folders_completion_text(bool german, std::string_view top_folder, const TreeOutcome& outcome);
-// The folders' page could not be written; the gallery pages that were written stay.
-std::string folders_page_error_text(bool german, std::string_view top_folder, std::string_view reason);
-// One folder of the tree that could not be read (read is true) or whose gallery page could not be
-// written, in one line that ends in a line end.
-std::string folder_failure_line(bool german, std::string_view folder, bool read, std::string_view reason);
+// The folders' page could not be written (the gallery pages that were written stay), and where the
+// run was stopped and which folders failed, as folders_completion_text tells them.
+std::string folders_page_error_text(bool german, std::string_view top_folder, std::string_view reason,
+                                    const TreeOutcome& outcome);
+
+// How a folder of the tree failed: it could not be read, its gallery page could not be written, or
+// the page was put in place but the folder could not be flushed to the disk.
+enum class FolderFailure { not_read, not_written, not_flushed };
+// One folder of the tree that failed, in one line that ends in a line end.
+std::string folder_failure_line(bool german, std::string_view folder, FolderFailure failure, std::string_view reason);
 
 }  // namespace tavo

@@ -20,8 +20,9 @@ namespace tavo {
 struct DirEntry {
   std::string_view name;
   bool is_directory = false;
-  // A symbolic link, junction or other reparse point that stands for another name (a mount point):
-  // never followed as a folder, as it may lead back up the tree or onto another drive.
+  // A symbolic link, junction or other reparse point that stands for another name (a mount point),
+  // or on POSIX a folder on another device than the folder listed or the root of a mount (a bind
+  // mount): never followed as a folder, as it may lead back up the tree or onto another drive.
   bool is_link = false;
   // Marked hidden or system by the file system's attributes (Windows); a leading '.' is the core's
   // rule, not the platform's.

@@ -73,6 +73,29 @@ class Subfolders(unittest.TestCase):
             self.assertEqual(run(full, env=EPOCH).returncode, 0)
             self.assertEqual((read(full, PAGE), read(full, SCRIPT)), written, folder)
 
+    def mount(self, *arguments):
+        """Mounts as told, on the last argument, until the test ends; skips where mounting is not permitted."""
+        result = subprocess.run(["mount", *arguments], capture_output=True)
+        if result.returncode != 0:
+            self.skipTest("skipped: cannot mount here (needs root and the right to mount): "
+                          + result.stderr.decode(errors="replace").strip())
+        self.addCleanup(subprocess.run, ["umount", arguments[-1]], check=True)  # before the tree is removed
+
+    def test_mount_points_are_passed_over_as_links_are(self):
+        # The top bound inside itself, a loop that shows no link; another file system; a plain folder.
+        self.make("a.jpg", "loop/", "disk/", "plain/c.jpg")
+        self.mount("--bind", self.dir, os.path.join(self.dir, "loop"))
+        self.mount("-t", "tmpfs", "-o", "size=1m", "tmpfs", os.path.join(self.dir, "disk"))
+        touch(os.path.join(self.dir, "disk"), "b.jpg")
+
+        result = run("--subfolders", self.dir, env=EPOCH)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn(b"\xc2\xab!folders.html\xc2\xbb has been generated: 2 gallery pages, 2 pictures.", result.stdout)
+        self.assertEqual(sorted(os.listdir(os.path.join(self.dir, "disk"))), ["b.jpg"])
+        with open(os.path.join(self.dir, FOLDERS), encoding="utf-8-sig") as page:
+            links = re.findall(r'<a class="folder" href="([^"]*)"', page.read())
+        self.assertEqual([urllib.parse.unquote(html.unescape(link)) for link in links], [PAGE, "plain/" + PAGE])
+
     def test_a_second_run_changes_no_byte(self):
         self.make("a.jpg", "sub/b.jpg")
         self.assertEqual(run("--subfolders", self.dir, env=EPOCH).returncode, 0)

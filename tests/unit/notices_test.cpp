@@ -17,6 +17,13 @@ constexpr std::string_view kBanner =
 
 TEST(Notices, TextsInBothLanguages) {
   const std::string banner(kBanner);
+  // Runs over a tree that wrote no gallery page: every folder failed, or the run was stopped first.
+  const std::string failure = "The folder /srv/Fotos/a/ could not be read.\n";
+  TreeOutcome no_page_all_failed;
+  no_page_all_failed.failures = {&failure, 1};
+  no_page_all_failed.failures_shown = 20;
+  TreeOutcome no_page_stopped;
+  no_page_stopped.stopped_after = 3;
   struct Case {
     std::string text, expected;
   };
@@ -44,6 +51,31 @@ TEST(Notices, TextsInBothLanguages) {
                 "Datentr\xC3\xA4ger geschrieben werden:\n\nEingabe-/Ausgabefehler\n\nBis das System den Ordner "
                 "schreibt, kann ein Stromausfall die alte Seite zur\xC3\xBC"
                 "ckbringen."},
+      {folder_failure_line(false, "/srv/Fotos/2024/", FolderFailure::not_flushed, "Input/output error\nmore"),
+       "/srv/Fotos/2024/\xC2\xAB!pictures.html\xC2\xBB has been written, but the folder could not be flushed to the "
+       "disk: Input/output error\n"},
+      {folder_failure_line(true, "/srv/Fotos/2024/", FolderFailure::not_flushed, "Eingabe-/Ausgabefehler"),
+       "/srv/Fotos/2024/\xC2\xAB!pictures.html\xC2\xBB wurde geschrieben, aber der Ordner konnte nicht auf den "
+       "Datentr\xC3\xA4ger geschrieben werden: Eingabe-/Ausgabefehler\n"},
+      {folders_completion_text(false, "/srv/Fotos/", no_page_all_failed),
+       banner + "/srv/Fotos/\xC2\xAB!folders.html\xC2\xBB has not been written (any old one stays as it was), as no "
+                "gallery page could be written.\n\n1 folder failed:\nThe folder /srv/Fotos/a/ could not be read."},
+      {folders_completion_text(true, "/srv/Fotos/", no_page_all_failed),
+       banner + "/srv/Fotos/\xC2\xAB!folders.html\xC2\xBB wurde nicht geschrieben (eine vorhandene bleibt, wie sie "
+                "war), da keine Galerieseite geschrieben werden konnte.\n\n1 Ordner fehlgeschlagen:\nThe folder "
+                "/srv/Fotos/a/ could not be read."},
+      {folders_completion_text(false, "/srv/Fotos/", no_page_stopped),
+       banner + "/srv/Fotos/\xC2\xAB!folders.html\xC2\xBB has not been written (any old one stays as it was), as the "
+                "run was stopped before the first gallery page.\n\nStopped: 3 folders done, the rest not visited.\n"
+                "\n[This dialog will close automatically]"},
+      {folders_completion_text(true, "/srv/Fotos/", no_page_stopped),
+       banner + "/srv/Fotos/\xC2\xAB!folders.html\xC2\xBB wurde nicht geschrieben (eine vorhandene bleibt, wie sie "
+                "war), da der Lauf vor der ersten Galerieseite abgebrochen wurde.\n\nAbgebrochen: 3 Ordner erledigt, "
+                "die \xC3\xBC"
+                "brigen nicht besucht.\n\n[Dieser Dialog schlie\xC3\x9Ft automatisch]"},
+      {folders_page_error_text(true, "/srv/Fotos/", "Datentr\xC3\xA4ger voll", no_page_all_failed),
+       banner + "/srv/Fotos/\xC2\xAB!folders.html\xC2\xBB konnte nicht geschrieben werden:\n\nDatentr\xC3\xA4ger "
+                "voll\n\n1 Ordner fehlgeschlagen:\nThe folder /srv/Fotos/a/ could not be read."},
       {read_error_text(false, "/srv/Fotos/", "Input/output error"),
        banner + "The folder /srv/Fotos/ could not be read:\n\nInput/output error"},
       {read_error_text(true, "/srv/Fotos/", "Eingabe-/Ausgabefehler"),

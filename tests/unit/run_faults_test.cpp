@@ -44,6 +44,12 @@ TEST(RunFaults, EveryFailingOperationLeavesTheOldFilesWholeAndIsReported) {
       EXPECT_EQ(notice.kind, Notice::error);
       EXPECT_THAT(notice.text, HasSubstr("C:\\Tools\\ could not be read:\n\nInjected fault."));
       EXPECT_EQ(platform.files.at(kPage), "old page");
+    } else if (failed == std::string("flush ") + kPage) {
+      // The new page is in place, but not yet safe from a power cut.
+      EXPECT_EQ(exit_code, kNotFlushed);
+      EXPECT_EQ(notice.kind, Notice::error);
+      EXPECT_THAT(notice.text, HasSubstr("could not be flushed to the disk:\n\nInjected fault."));
+      EXPECT_THAT(platform.files.at(kPage), StartsWith("\xEF\xBB\xBF<!DOCTYPE html>"));
     } else if (failed.ends_with(kPage)) {
       EXPECT_EQ(exit_code, kFailed);
       EXPECT_EQ(notice.kind, Notice::error);
@@ -56,14 +62,19 @@ TEST(RunFaults, EveryFailingOperationLeavesTheOldFilesWholeAndIsReported) {
       EXPECT_EQ(notice.kind, Notice::completion);
       EXPECT_THAT(platform.files.at(kPage), StartsWith("\xEF\xBB\xBF<!DOCTYPE html>"));
     }
-    EXPECT_EQ(platform.files.at(kScript), "old script");
+    // A failing flush comes after its file was put in place, whole, and a page in place is followed
+    // by its script.
+    if (!failed.starts_with("flush ")) {
+      EXPECT_EQ(platform.files.at(kScript), "old script");
+    }
   }
   // The countdown reached every kind of operation on both files; the page took two writes.
   EXPECT_EQ(
       failed_operations,
       (std::set<std::string>{"list C:\\Tools\\", "create C:\\Tools\\!pictures.html", "write C:\\Tools\\!pictures.html",
-                             "commit C:\\Tools\\!pictures.html", "create C:\\Tools\\_create-Thumbnails.cmd",
-                             "write C:\\Tools\\_create-Thumbnails.cmd", "commit C:\\Tools\\_create-Thumbnails.cmd"}));
+                             "commit C:\\Tools\\!pictures.html", "flush C:\\Tools\\!pictures.html",
+                             "create C:\\Tools\\_create-Thumbnails.cmd", "write C:\\Tools\\_create-Thumbnails.cmd",
+                             "commit C:\\Tools\\_create-Thumbnails.cmd", "flush C:\\Tools\\_create-Thumbnails.cmd"}));
 }
 
 }  // namespace

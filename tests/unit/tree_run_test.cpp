@@ -134,13 +134,20 @@ TEST(TreeRun, AFolderThatFailsIsNamedAndTheRestGoesOn) {
     const char* what;
     const char* failing;  // the operation and path that fail
     const char* named;    // what the notice says of it
+    const char* pages;    // what it says of the gallery pages written, which the folders' page lists
   };
   const Case cases[] = {
-      {"lists part-way", "list /photos/2024/italy/", "The folder /photos/2024/italy/ could not be read: Injected."},
+      {"lists part-way", "list /photos/2024/italy/", "The folder /photos/2024/italy/ could not be read: Injected.",
+       " 4 gallery pages, 4 pictures."},
       {"lists part-way, with a subfolder", "list /photos/2023/",
-       "The folder /photos/2023/ could not be read: Injected."},
+       "The folder /photos/2023/ could not be read: Injected.", " 4 gallery pages, 5 pictures."},
       {"page not written", "write /photos/10 old/!pictures.html",
-       "/photos/10 old/\u00AB!pictures.html\u00BB could not be written: Injected."},
+       "/photos/10 old/\u00AB!pictures.html\u00BB could not be written: Injected.", " 4 gallery pages, 5 pictures."},
+      // The page is in place, so the folders' page leads to it; but it is not yet safe from a power cut.
+      {"page in place, its folder not flushed", "flush /photos/10 old/!pictures.html",
+       "/photos/10 old/\u00AB!pictures.html\u00BB has been written, but the folder could not be flushed to the disk: "
+       "Injected.",
+       " 5 gallery pages, 6 pictures."},
   };
   for (const Case& c : cases) {
     struct Failing : FakePlatform {
@@ -156,12 +163,16 @@ TEST(TreeRun, AFolderThatFailsIsNamedAndTheRestGoesOn) {
     ASSERT_EQ(platform.notices.size(), 1u) << c.what;
     EXPECT_EQ(platform.notices[0].kind, Notice::error) << c.what;
     EXPECT_THAT(platform.notices[0].text, HasSubstr(std::string("1 folder failed:\n") + c.named)) << c.what;
+    EXPECT_THAT(platform.notices[0].text, HasSubstr(c.pages)) << c.what;
     EXPECT_THAT(platform.notices[0].text, Not(HasSubstr("close automatically"))) << c.what;
     // The folders after it are done, and the folders' page is written for what was.
     EXPECT_EQ(platform.files.count("/photos/2024/Austria/!pictures.html"), 1u) << c.what;
     EXPECT_EQ(platform.files.count("/photos/!folders.html"), 1u) << c.what;
     EXPECT_EQ(platform.files.count("/photos/2024/italy/!pictures.html"),
               std::string(c.failing).find("italy") == std::string::npos ? 1u : 0u)
+        << c.what;
+    EXPECT_EQ(platform.files.count("/photos/10 old/!pictures.html"),
+              std::string(c.failing).starts_with("write /photos/10 old/") ? 0u : 1u)
         << c.what;
     // Nothing below a folder that could not be read is visited: its listing was not whole.
     EXPECT_EQ(platform.files.count("/photos/2023/x/!pictures.html"),
@@ -184,17 +195,46 @@ TEST(TreeRun, ExitCodesAndNotices) {
     EXPECT_THAT(platform.files, IsEmpty());
     EXPECT_EQ(platform.notices.at(0).kind, Notice::no_pictures);
   }
-  {  // the folders' page cannot be written: the gallery pages stay
+  {  // the folders' page cannot be written: the gallery pages stay, and the folders that failed are told too
     struct Failing : FakePlatform {
       Status fault(std::string_view operation, const std::string& path) override {
-        return operation == "commit" && path.ends_with("!folders.html") ? Status{"Disk full."} : Status{};
+        if (operation == "commit" && path.ends_with("!folders.html")) return {"Disk full."};
+        return operation == "list" && path == "/photos/2023/" ? Status{"Input/output error"} : Status{};
       }
     } platform;
     add_tree(platform);
     EXPECT_EQ(run_tree(platform), kFailed);
-    EXPECT_THAT(platform.notices.at(0).text,
-                HasSubstr("/photos/\u00AB!folders.html\u00BB could not be written:\n\nDisk full."));
+    ASSERT_EQ(platform.notices.size(), 1u);
+    EXPECT_EQ(platform.notices[0].kind, Notice::error);
+    EXPECT_THAT(platform.notices[0].text,
+                HasSubstr("/photos/\u00AB!folders.html\u00BB could not be written:\n\nDisk full.\n\n"
+                          "1 folder failed:\nThe folder /photos/2023/ could not be read: Input/output error"));
     EXPECT_EQ(platform.files.count("/photos/2024/italy/!pictures.html"), 1u);
+  }
+  {  // no folder with pictures could be read: no folders' page, and the old one stays
+    FakePlatform platform;
+    platform.add_directory(kTop, "closed");
+    platform.files["/photos/!folders.html"] = "old page";
+    EXPECT_EQ(run_tree(platform), kSomeFolderFailed);
+    EXPECT_EQ(platform.files.at("/photos/!folders.html"), "old page");
+    EXPECT_THAT(platform.notices.at(0).text,
+                HasSubstr("/photos/\u00AB!folders.html\u00BB has not been written (any old one stays as it was), as no "
+                          "gallery page could be written.\n\n1 folder failed:\nThe folder /photos/closed/ could not "
+                          "be read"));
+  }
+  {  // stopped before the first folder with pictures: no folders' page, and the old one stays
+    FakePlatform platform;
+    platform.add_directory(kTop, "later");
+    platform.add_file("/photos/later/", "a.jpg");
+    platform.files["/photos/!folders.html"] = "old page";
+    platform.stop = [] { return true; };
+    EXPECT_EQ(run_tree(platform), kStopped);
+    EXPECT_EQ(platform.files.at("/photos/!folders.html"), "old page");
+    EXPECT_THAT(
+        platform.notices.at(0).text,
+        HasSubstr("/photos/\u00AB!folders.html\u00BB has not been written (any old one stays as it was), as the "
+                  "run was stopped before the first gallery page.\n\nStopped: 1 folders done, the rest not "
+                  "visited."));
   }
   {  // German
     FakePlatform platform;
@@ -221,20 +261,60 @@ TEST(TreeRun, ATerminalGetsEveryFailedFolderAndABoxTheFirstTwenty) {
 }
 
 TEST(TreeRun, WithoutAFolderTheCurrentFolderAtATerminalElseTheDialog) {
-  for (const bool terminal : {false, true}) {
+  struct Case {
+    const char* what;
+    bool terminal, has_dialog;
+    std::optional<std::string> answer;  // the dialog's; nullopt: cancelled
+    int exit_code;
+    const char* top;  // which folder got the folders' page; nullptr: nothing was written
+    size_t dialogs;
+    const char* notice;
+  };
+  const Case cases[] = {
+      {"at a terminal", true, true, "/chosen/", kDone, "/cwd/", 0, "/cwd/\u00AB!folders.html\u00BB has been generated"},
+      {"at a terminal without a dialog", true, false, std::nullopt, kDone, "/cwd/", 0, "has been generated"},
+      {"from the desktop", false, true, "/chosen/", kDone, "/chosen/", 1, "/chosen/\u00AB!folders.html"},
+      {"from the desktop, cancelled", false, true, std::nullopt, kNoPictures, nullptr, 1, "No pictures found."},
+      // From the menu the current folder may be the root of the file system: never walked unasked.
+      {"from the desktop without a dialog", false, false, "/chosen/", kNoPictures, nullptr, 0,
+       "No pictures found.\n\nName the folder of pictures: tavo FOLDER"},
+  };
+  for (const Case& c : cases) {
     FakePlatform platform;
-    platform.terminal = terminal;
+    platform.terminal = c.terminal;
+    platform.has_dialog = c.has_dialog;
+    platform.dialog_answer = c.answer;
     platform.starts = {"/cwd/"};
     platform.add_file("/cwd/", "a.jpg");
     platform.add_file("/chosen/", "b.jpg");
-    platform.dialog_answer = "/chosen/";
-    EXPECT_EQ(run(platform, RunRequest{std::nullopt, std::nullopt, true}), kDone);
-    EXPECT_EQ(platform.dialog_titles.size(), terminal ? 0u : 1u);
-    EXPECT_EQ(platform.files.count(terminal ? "/cwd/!folders.html" : "/chosen/!folders.html"), 1u);
+    EXPECT_EQ(run(platform, RunRequest{std::nullopt, std::nullopt, true}), c.exit_code) << c.what;
+    EXPECT_EQ(platform.dialog_titles.size(), c.dialogs) << c.what;
+    if (c.top) {
+      EXPECT_EQ(platform.files.count(c.top + std::string("!folders.html")), 1u) << c.what;
+    } else {
+      EXPECT_THAT(platform.files, IsEmpty()) << c.what;
+    }
+    ASSERT_EQ(platform.notices.size(), 1u) << c.what;
+    EXPECT_THAT(platform.notices[0].text, HasSubstr(c.notice)) << c.what;
   }
-  FakePlatform cancelled;
-  EXPECT_EQ(run(cancelled, RunRequest{std::nullopt, std::nullopt, true}), kNoPictures);
-  EXPECT_THAT(cancelled.files, IsEmpty());
+}
+
+TEST(TreeRun, TheFoldersPageIsTitledWithTheTopsNameAndARootWithItsPath) {
+  struct Case {
+    std::string top, title;
+  };
+  const Case cases[] = {
+      {"/photos/", "<title>photos - Folders</title>"},
+      {"/", "<title>/ - Folders</title>"},
+      {"C:\\Bilder\\", "<title>Bilder - Folders</title>"},
+      {"C:\\", "<title>C:\\ - Folders</title>"},
+  };
+  for (const Case& c : cases) {
+    FakePlatform platform;
+    platform.add_file(c.top, "a.jpg");
+    EXPECT_EQ(run(platform, RunRequest{c.top, std::nullopt, true}), kDone) << c.top;
+    EXPECT_THAT(platform.files.at(c.top + "!folders.html"), HasSubstr(c.title)) << c.top;
+  }
 }
 
 TEST(TreeRun, AStopEndsTheWalkBeforeTheNextFolderAndTheFoldersPageListsWhatWasDone) {

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string_view>
 
 #include "platform/posix/posix_folders.h"
 #include "platform/posix/posix_signals.h"
@@ -104,6 +105,16 @@ FileDescriptor create_temporary(int folder, const std::string& target, std::stri
   return {};
 }
 
+// Whether a folder in the folder own is where another file system is mounted, or a folder bound
+// there (mount --bind, which may be the tree's own top): a mount point, as Windows has them, which
+// may lead back up the tree or onto another disk. A folder on another device than its parent is one
+// (as find -xdev has it); a bind mount of a folder of the same device is told by the kernel's mark of
+// a mount's root (Linux 5.8 on), where the kernel gives it.
+bool is_mount_point_below(const struct statx& own, const struct statx& folder) {
+  if (folder.stx_dev_major != own.stx_dev_major || folder.stx_dev_minor != own.stx_dev_minor) return true;
+  return (folder.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) && (folder.stx_attributes & STATX_ATTR_MOUNT_ROOT);
+}
+
 }  // namespace
 
 PosixPlatform::PosixPlatform() : new_file_mode_(default_file_mode()) {
@@ -152,18 +163,27 @@ Status PosixPlatform::list(const std::string& folder, const std::function<void(c
   if (!dir) return os_error(errno);
   opened.release();
   const int dir_fd = dirfd(dir);
+  struct statx own;
+  const bool own_known = statx(dir_fd, "", AT_EMPTY_PATH, STATX_TYPE, &own) == 0;
   errno = 0;
   while (const dirent* entry = readdir(dir)) {
     bool is_directory = entry->d_type == DT_DIR;
     bool is_link = entry->d_type == DT_LNK;
-    // File systems without types need a look at the entry itself, and links at what they name.
-    struct stat info;
-    if (entry->d_type == DT_UNKNOWN && fstatat(dir_fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0) {
-      is_link = S_ISLNK(info.st_mode);
-      is_directory = S_ISDIR(info.st_mode);
+    bool is_mount_point = false;
+    // A folder needs a look at itself, to tell a mount point, and so does an entry of a file system
+    // without types; "." and ".." are never another name, and d_type alone tells a file.
+    const std::string_view name = entry->d_name;
+    struct statx info;
+    if ((is_directory || entry->d_type == DT_UNKNOWN) && name != "." && name != ".." &&
+        statx(dir_fd, entry->d_name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_TYPE, &info) == 0) {
+      is_link = S_ISLNK(info.stx_mode);
+      is_directory = S_ISDIR(info.stx_mode);
+      is_mount_point = is_directory && own_known && is_mount_point_below(own, info);
     }
-    if (is_link) is_directory = fstatat(dir_fd, entry->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
-    visit(DirEntry{entry->d_name, is_directory, is_link});
+    // A link is a folder when what it names is one.
+    struct stat named;
+    if (is_link) is_directory = fstatat(dir_fd, entry->d_name, &named, 0) == 0 && S_ISDIR(named.st_mode);
+    visit(DirEntry{entry->d_name, is_directory, is_link || is_mount_point});
     errno = 0;
   }
   // readdir ends with errno untouched at the end of the folder, and sets it when reading failed.
