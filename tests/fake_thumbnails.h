@@ -55,6 +55,7 @@ class FakeThumbnailHost : public ThumbnailHost {
 class FakeShrinker : public PictureShrinker {
  public:
   std::map<std::string, std::string> unreadable;  // picture path -> reason
+  std::map<std::string, MissingDecoder> lacking;  // picture path -> the decoder the system lacks for it
   std::map<std::string, PictureSize> sizes;       // what measure finds; other paths are no pictures
   std::vector<ShrinkJob> jobs;
   int calls = 0;
@@ -70,9 +71,16 @@ class FakeShrinker : public PictureShrinker {
     if (on_start) on_start();
     jobs.assign(given.begin(), given.end());
     for (size_t job = given.size(); job-- > 0;) {
-      const auto reason = unreadable.find(given[job].picture);
-      const bool going_on =
-          reason != unreadable.end() ? done(job, {{}, reason->second}) : done(job, {"small " + given[job].picture, {}});
+      const ShrinkJob& one = given[job];
+      const auto reason = unreadable.find(one.picture);
+      const auto missing = lacking.find(one.picture);
+      // What was made shows in the bytes: "small PATH" for a thumbnail, "display PATH" and "poster PATH".
+      const char* made = one.make == StandIn::display_copy ? "display "
+                         : one.make == StandIn::poster     ? "poster "
+                                                           : "small ";
+      const bool going_on = missing != lacking.end()     ? done(job, {{}, "no decoder", missing->second})
+                            : reason != unreadable.end() ? done(job, {{}, reason->second})
+                                                         : done(job, {made + one.picture, {}});
       if (!going_on) return;
     }
   }

@@ -43,31 +43,65 @@ std::string ThumbnailPlan::failure(std::string_view picture_name, std::string_vi
                    : failure_line(german_, picture_name, reason);
 }
 
+bool ThumbnailPlan::may_replace(StandIn make, const std::string& path, const std::string& picture) const {
+  if (make != StandIn::display_copy) return may_replace_as_thumbnail(tools_.shrinker.measure(path));
+  const auto found = tools_.shrinker.measure(path);
+  return !found || may_replace_as_display_copy(found, tools_.shrinker.measure(picture));
+}
+
 void ThumbnailPlan::add(const PictureListing& pictures, const std::string& label) {
   ThumbnailHost& host = tools_.host;
   const std::string& folder = pictures.folder();
   const size_t folder_index = folders_.size();
   folders_.push_back({folder, label});
   const int64_t now = host.now();
+  struct Target {
+    std::string name;
+    ThumbnailFormat format;
+    StandIn make;
+  };
+  std::vector<Target> targets;
   for (size_t i = 0; i < pictures.size(); ++i) {
     const std::string_view name = pictures.name(i);
-    const auto format = thumbnail_format(name);
-    if (!format) continue;
-    std::string picture = folder + std::string(name);
-    std::string thumbnail = thumbnail_name(name);
-    const auto made = host.modified_time(folder + thumbnail);
+    targets.clear();
+    switch (pictures.kind(i)) {
+      case MediaKind::picture:
+        if (const auto format = thumbnail_format(name))
+          targets.push_back({thumbnail_name(name), *format, StandIn::thumbnail});
+        break;
+      case MediaKind::heif_photo:
+        targets.push_back({stand_in_thumbnail_name(name), ThumbnailFormat::jpeg, StandIn::thumbnail});
+        targets.push_back({display_copy_name(name), ThumbnailFormat::jpeg, StandIn::display_copy});
+        break;
+      case MediaKind::video:
+        targets.push_back({stand_in_thumbnail_name(name), ThumbnailFormat::jpeg, StandIn::poster});
+        break;
+    }
+    if (targets.empty()) continue;
+    const std::string picture = folder + std::string(name);
     const auto changed = host.modified_time(picture);
-    if (thumbnail_is_up_to_date(made, changed, now)) {
-      ++counts_.up_to_date;
-      continue;
+    bool kept = false;
+    size_t queued = 0;
+    for (Target& target : targets) {
+      const auto made = host.modified_time(folder + target.name);
+      if (thumbnail_is_up_to_date(made, changed, now)) continue;
+      if (made && !may_replace(target.make, folder + target.name, picture)) {
+        kept = true;
+        const std::string_view reason =
+            target.make == StandIn::display_copy ? kept_display_copy_reason(german_) : kept_reason(german_);
+        host.show_failure(failure(labelled(folders_.back(), target.name), reason));
+        continue;
+      }
+      jobs_.push_back({picture, target.format, target.make});
+      pending_.push_back({folder_index, files_.size(), std::string(name), std::move(target.name), changed});
+      ++queued;
     }
-    if (made && !may_replace_as_thumbnail(tools_.shrinker.measure(folder + thumbnail))) {
+    if (kept) {
       ++counts_.failed;
-      host.show_failure(failure(labelled(folders_.back(), thumbnail), kept_reason(german_)));
-      continue;
+    } else if (queued == 0) {
+      ++counts_.up_to_date;
     }
-    jobs_.push_back({std::move(picture), *format});
-    pending_.push_back({folder_index, std::string(name), std::move(thumbnail), changed});
+    if (queued > 0) files_.push_back({queued, kept});
   }
 }
 
@@ -98,6 +132,8 @@ ThumbnailCounts ThumbnailPlan::make(const std::function<bool()>& stop) {
     tools_.shrinker.shrink(jobs_, [&](size_t job, ShrinkResult result) {
       const Pending& target = pending_[job];
       const Folder& folder = folders_[target.folder];
+      FileOutcome& outcome = files_[target.file];
+      if (result.missing != MissingDecoder::none) counts_.note_missing(result.missing);
       const std::string path = folder.path + target.thumbnail_name;
       // No attribute reset: a thumbnail the user protected from writing stays as it is. A thumbnail
       // in place counts as made even when its folder could not be flushed: should a power cut take
@@ -112,10 +148,18 @@ ThumbnailCounts ThumbnailPlan::make(const std::function<bool()>& stop) {
           host.set_modified_time(path, later_by(*target.picture_time, kThumbnailTimeLead));
       }
       ++done;
-      ++(status.ok() ? counts_.made : counts_.failed);
-      if (!status.ok()) {
-        if (terminal_) host.show_progress(kClearLine);
-        host.show_failure(failure(labelled(folder, target.picture_name), status.error));
+      --outcome.jobs_left;
+      if (status.ok()) {
+        if (outcome.jobs_left == 0 && !outcome.failed) ++counts_.made;
+      } else {
+        if (!outcome.failed) ++counts_.failed;
+        outcome.failed = true;
+        // The line names the listed file, once, however many of its stand-ins failed.
+        if (!outcome.named) {
+          outcome.named = true;
+          if (terminal_) host.show_progress(kClearLine);
+          host.show_failure(failure(labelled(folder, target.picture_name), status.error));
+        }
       }
       if (terminal_) {
         host.show_progress(bar(done, folder));
@@ -126,7 +170,8 @@ ThumbnailCounts ThumbnailPlan::make(const std::function<bool()>& stop) {
       return go_on && !(stop && stop());
     });
   // A stop leaves no thumbnail half-made: each is written whole before the next result is taken.
-  counts_.stopped = total - done;
+  for (const FileOutcome& outcome : files_)
+    if (outcome.jobs_left > 0 && !outcome.failed) ++counts_.stopped;
   if (terminal_ && !stopped_before) host.show_progress("\n");
   return counts_;
 }

@@ -20,6 +20,12 @@ namespace tavo {
 // temporary file renamed over the old thumbnail) and dated after its picture. A file under the
 // thumbnail's name that is too large to be a thumbnail is the user's own picture: it is kept and
 // named as a failure, as is a picture that fails, which is reported as it fails and skipped.
+//
+// What browsers do not show from the disk gets stand-ins under the same rules: a HEIC or HEIF photo
+// a JPEG thumbnail and a JPEG display copy, a video a poster frame as its JPEG thumbnail; a Live
+// Photo's clip needs none, as its photo's thumbnail shows it. A file under a display copy's name is
+// replaced only where may_replace_as_display_copy allows. Progress counts and names each file
+// written; the summary counts the listed files, and a file whose stand-ins failed is named once.
 class ThumbnailPlan {
  public:
   ThumbnailPlan(bool german, Platform& platform, const ThumbnailTools& tools);
@@ -37,10 +43,19 @@ class ThumbnailPlan {
     std::string path, label;
   };
   struct Pending {
-    size_t folder;
+    size_t folder, file;
     std::string picture_name, thumbnail_name;
     std::optional<int64_t> picture_time;
   };
+  // A listed file with jobs queued: how many are not done yet, whether it counted as failed, and
+  // whether a failed job of it was named already.
+  struct FileOutcome {
+    size_t jobs_left;
+    bool failed = false, named = false;
+  };
+  // Whether the file at path, under the name of what a job of kind make writes for the picture at
+  // picture, may be replaced.
+  bool may_replace(StandIn make, const std::string& path, const std::string& picture) const;
   std::string failure(std::string_view picture_name, std::string_view reason) const;
   std::string labelled(const Folder& folder, std::string_view name) const;
 
@@ -52,6 +67,7 @@ class ThumbnailPlan {
   std::vector<Folder> folders_;
   std::vector<ShrinkJob> jobs_;
   std::vector<Pending> pending_;
+  std::vector<FileOutcome> files_;
 };
 
 // The thumbnails of one folder, as a run over that folder makes them.

@@ -31,9 +31,15 @@ class PictureListing {
   MediaKind kind(size_t i) const { return media_kind(name(i)); }
   // The clip of a Live Photo: a video of the same name before its extension as the i-th file, a
   // photo, which the page shows as one entry with the clip attached; empty when there is none.
+  //
+  // A photo is a .jpg, .jpeg, .heic or .heif file; a clip is a video (media_kind); their names
+  // before the last full stop compare ignoring ASCII letter case (IMG_0042.HEIC and img_0042.mov).
+  // A name holds at most one Live Photo: its first photo in page order takes its first clip in page
+  // order (IMG_1.JPG before IMG_1.HEIC, IMG_1.MOV before IMG_1.MP4), and any other photo or clip of
+  // that name stays an entry of its own. An attached clip is not listed by itself.
   std::string_view clip(size_t i) const;
   // Whether any listed file is one of the phone's kinds that need the page's media additions.
-  bool has_media() const;
+  bool has_media() const { return has_media_; }
 
  private:
   // One picture in 24 bytes, as a folder may hold a million. The first sixteen bytes of its sort key,
@@ -51,6 +57,9 @@ class PictureListing {
   void clear();
   void add(std::string_view name, size_t pattern);
   void sort();
+  // Attaches the clips of Live Photos to their photos and takes them out of the list; run on the
+  // sorted list of a folder that holds a video.
+  void attach_clips();
   // Room for size bytes of text; returns where they go.
   uint32_t reserve_text(size_t size);
   const char* text_at(uint32_t at) const { return blocks_[at >> kBlockBits].get() + (at & (kBlockSize - 1)); }
@@ -64,6 +73,14 @@ class PictureListing {
   uint32_t block_used_ = kBlockSize;
   std::string key_;  // the sort key being made, one buffer for every name
   std::vector<Picture> pictures_;
+  // The attached clips, by the index of their photo, in page order; empty without Live Photos, so
+  // that the entries of a folder without them keep their 24 bytes.
+  struct Clip {
+    uint32_t photo, text_at;
+    uint16_t name_size;
+  };
+  std::vector<Clip> clips_;
+  bool has_media_ = false;
 };
 
 }  // namespace tavo

@@ -102,7 +102,8 @@ class ThumbnailHost {
   // Tells of one picture that failed, in one line that ends in a line end: written as progress is
   // where progress is seen, else kept for the end of the run.
   virtual void show_failure(std::string_view line) = 0;
-  // Writes the closing summary as one line (standard output).
+  // Writes the closing summary (standard output): one line, and after a run in which the system
+  // lacked a decoder, a line for each to install; the text has no line end after its last line.
   virtual void show_summary(std::string_view text) = 0;
   // The share done, before the first picture and after each one, for a progress window where the
   // system shows one, with the window's title and its line in the user's language; answers false

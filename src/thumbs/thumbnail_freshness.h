@@ -27,4 +27,12 @@ bool thumbnail_is_up_to_date(std::optional<int64_t> thumbnail_time, std::optiona
 // program's or of the batch file's making. Anything larger is a picture of the user's own.
 bool may_replace_as_thumbnail(std::optional<PictureSize> size);
 
+// Whether a file under a HEIC or HEIF photo's display copy's name may be replaced by a new display
+// copy: when it is no picture at all, or measures as this photo's display copy does (the photo scaled
+// to kDisplayCopyLongSide, never enlarged, within the rounding of either library, upright or not, as
+// a header may give the size before the photo's rotation). A display copy's size follows from its
+// photo's, so any other picture there, or any picture while the photo cannot be measured, is the
+// user's own.
+bool may_replace_as_display_copy(std::optional<PictureSize> size, std::optional<PictureSize> photo);
+
 }  // namespace tavo

@@ -25,6 +25,25 @@ constexpr TextPair kMoreHowToSeeAll = {
     " more: run Tavo.exe --thumbnails FOLDER in a command prompt to see them all.",
     " weitere: Tavo.exe --thumbnails ORDNER in der Eingabeaufforderung zeigt sie alle."};
 constexpr TextPair kKept = {"kept: larger than a thumbnail", "behalten: größer als ein Thumbnail"};
+constexpr TextPair kKeptDisplayCopy = {"kept: not a display copy of its photo",
+                                       "behalten: keine Anzeigekopie seines Fotos"};
+// What to install where Windows lacked a decoder, by MissingDecoder (none has no line). The names
+// are those the Microsoft Store and Windows' settings show in each language.
+constexpr TextPair kInstall[] = {
+    {"", ""},
+    {"HEIC and HEIF photos need the \"HEIF Image Extensions\": install them from the Microsoft Store, "
+     "then make the thumbnails again.",
+     "HEIC- und HEIF-Fotos brauchen die \u201eHEIF-Bilderweiterungen\u201c: aus dem Microsoft Store "
+     "installieren, dann die Thumbnails erneut erstellen."},
+    {"Photos and videos in HEVC need the \"HEVC Video Extensions\": install them from the Microsoft Store, "
+     "then make the thumbnails again.",
+     "Fotos und Videos in HEVC brauchen die \u201eHEVC-Videoerweiterungen\u201c: aus dem Microsoft Store "
+     "installieren, dann die Thumbnails erneut erstellen."},
+    {"Videos need Windows' media features, which an N edition lacks: install the \"Media Feature Pack\" "
+     "(Settings, Apps, Optional features), then make the thumbnails again.",
+     "Videos brauchen die Medienfunktionen von Windows, die einer N-Edition fehlen: das \u201eMedia Feature "
+     "Pack\u201c installieren (Einstellungen, Apps, Optionale Features), dann die Thumbnails erneut erstellen."},
+};
 constexpr TextPair kWindowTitle = {"Thumbnails - ", "Thumbnails werden erstellt - "};
 constexpr TextPair kOf = {" of ", " von "};
 constexpr TextPair kPictures = {" pictures", " Bildern"};
@@ -69,7 +88,10 @@ std::string summary_line(bool german, const ThumbnailCounts& counts) {
   line.append(std::to_string(counts.up_to_date)).append(kUpToDate.pick(german));
   line.append(std::to_string(counts.failed)).append(kFailed.pick(german));
   if (counts.stopped > 0) line.append(", ").append(std::to_string(counts.stopped)).append(kStopped.pick(german));
-  return line.append(".");
+  line.append(".");
+  for (const MissingDecoder decoder : {MissingDecoder::heif, MissingDecoder::hevc, MissingDecoder::video})
+    if (counts.lacks(decoder)) line.append("\n").append(kInstall[static_cast<size_t>(decoder)].pick(german));
+  return line;
 }
 
 std::string failures_box_text(bool german, std::string_view summary, std::span<const std::string> failures) {
@@ -85,6 +107,8 @@ std::string failures_box_text(bool german, std::string_view summary, std::span<c
 }
 
 std::string_view kept_reason(bool german) { return kKept.pick(german); }
+
+std::string_view kept_display_copy_reason(bool german) { return kKeptDisplayCopy.pick(german); }
 
 std::string progress_window_title(bool german) { return std::string(kWindowTitle.pick(german)).append(kProductTitle); }
 

@@ -6,11 +6,20 @@
 #include <string>
 #include <string_view>
 
+#include "platform/thumbnail_platform.h"
+
 namespace tavo {
 
+// Counted by the file the page lists: a HEIC or HEIF photo, which has two stand-ins, is made when
+// both are, and failed when either failed.
 struct ThumbnailCounts {
   size_t made = 0, up_to_date = 0, failed = 0;
   size_t stopped = 0;  // not made because the user stopped the run
+  // The decoders that some file needed but the system lacks, by MissingDecoder.
+  bool missing[4] = {};
+
+  void note_missing(MissingDecoder decoder) { missing[static_cast<size_t>(decoder)] = true; }
+  bool lacks(MissingDecoder decoder) const { return missing[static_cast<size_t>(decoder)]; }
 };
 
 // The one-line bar for a terminal, drawn over the previous one: carriage return, the bar, the
@@ -24,6 +33,7 @@ std::string progress_line(size_t done, size_t total, std::string_view thumbnail)
 // The line that names a picture that could not be made into a thumbnail, and why.
 std::string failure_line(bool german, std::string_view picture, std::string_view reason);
 
+// The summary, then for each decoder a file lacked one more line that says what to install, once.
 std::string summary_line(bool german, const ThumbnailCounts& counts);
 
 // The text of a box that tells the summary and the failures where no console shows them: the
@@ -33,6 +43,9 @@ std::string failures_box_text(bool german, std::string_view summary, std::span<c
 
 // Why a file named like a picture's thumbnail was left as it is: it is a picture too large to be one.
 std::string_view kept_reason(bool german);
+// Why a file under a display copy's name was left as it is: it does not measure as this photo's
+// display copy would.
+std::string_view kept_display_copy_reason(bool german);
 
 // The progress window's title, and its line under the bar: how many of the pictures are done.
 std::string progress_window_title(bool german);

@@ -75,5 +75,88 @@ TEST(PictureListing, DirectoriesAndThumbnailsAreNotListedButThumbnailsCountAsPic
   EXPECT_FALSE(listing.has_pictures());
 }
 
+// Each entry as "name" or, for a Live Photo, "photo+clip", in page order.
+std::vector<std::string> entries(const PictureListing& listing) {
+  std::vector<std::string> shown;
+  for (size_t i = 0; i < listing.size(); ++i) {
+    shown.emplace_back(listing.name(i));
+    if (!listing.clip(i).empty()) shown.back().append("+").append(listing.clip(i));
+  }
+  return shown;
+}
+
+TEST(PictureListing, ALivePhotoIsItsPhotoWithTheClipOfTheSameNameAttached) {
+  struct Case {
+    const char* why;
+    std::vector<std::string> names, entries;
+  };
+  const Case cases[] = {
+      {"HEIC and MOV", {"IMG_0042.MOV", "IMG_0042.HEIC"}, {"IMG_0042.HEIC+IMG_0042.MOV"}},
+      {"JPG and MOV, ASCII letter case aside", {"img_0042.mov", "IMG_0042.JPG"}, {"IMG_0042.JPG+img_0042.mov"}},
+      {"jpeg, heif and every video kind",
+       {"a.jpeg", "a.m4v", "b.heif", "b.webm", "c.JPG", "c.mp4"},
+       {"c.JPG+c.mp4", "a.jpeg+a.m4v", "b.heif+b.webm"}},
+      {"two photos, one clip: the first photo in page order takes it",
+       {"IMG_1.HEIC", "IMG_1.MOV", "IMG_1.JPG"},
+       {"IMG_1.JPG+IMG_1.MOV", "IMG_1.HEIC"}},
+      {"two clips, one photo: the first clip in page order goes with it",
+       {"IMG_1.MP4", "IMG_1.HEIC", "IMG_1.MOV"},
+       {"IMG_1.HEIC+IMG_1.MOV", "IMG_1.MP4"}},
+      {"two photos and two clips: still one Live Photo a name",
+       {"IMG_1.MP4", "IMG_1.HEIC", "IMG_1.MOV", "IMG_1.JPG"},
+       {"IMG_1.JPG+IMG_1.MOV", "IMG_1.HEIC", "IMG_1.MP4"}},
+      {"no phone's photo: png, jfif, avif and a video are no pair",
+       {"a.png", "a.mov", "b.jfif", "b.mov", "c.avif", "c.mov"},
+       {"b.jfif", "a.png", "a.mov", "b.mov", "c.avif", "c.mov"}},
+      {"the whole name before the last full stop must match",
+       {"IMG_1.JPG", "IMG_10.MOV", "IMG_1.JPG.MOV", "IMG_1 .mov"},
+       {"IMG_1.JPG", "IMG_1 .mov", "IMG_1.JPG.MOV", "IMG_10.MOV"}},
+      {"letters outside ASCII match only in the same case",
+       {"\xC3\x89t\xC3\xA9.jpg", "\xC3\xA9t\xC3\xA9.mov", "\xC3\x89t\xC3\xA9.MOV"},
+       {"\xC3\x89t\xC3\xA9.jpg+\xC3\x89t\xC3\xA9.MOV", "\xC3\xA9t\xC3\xA9.mov"}},
+      {"pairs among other files: the entries after a taken clip move up",
+       {"b.jpg", "a.mov", "a.jpg", "c.mov", "b.MOV", "z.heic", "b_t.jpg", "a.mov.jpg"},
+       {"a.jpg+a.mov", "a.mov.jpg", "b.jpg+b.MOV", "c.mov", "z.heic"}},
+      {"clips alone", {"b.mov", "a.mp4"}, {"a.mp4", "b.mov"}},
+  };
+  for (const auto& c : cases) {
+    FakePlatform platform;
+    for (const auto& name : c.names) platform.add_file("p/", name);
+    PictureListing listing;
+    listing.scan(platform, "p/");
+    EXPECT_THAT(entries(listing), ElementsAreArray(c.entries)) << c.why;
+    EXPECT_TRUE(listing.has_media()) << c.why;
+  }
+}
+
+TEST(PictureListing, HasMediaOnlyWithPhotosOrClipsThatNeedStandIns) {
+  struct Case {
+    std::vector<std::string> names;
+    bool media;
+  };
+  const Case cases[] = {
+      {{"a.jpg", "b.png"}, false}, {{"a.avif"}, false},         {{"a.heic"}, true},
+      {{"a.JPG", "a.MOV"}, true},  {{"a.jpg", "b.webm"}, true}, {{"a_t.heic.jpg", "a_t.mov"}, false},
+  };
+  for (const auto& c : cases) {
+    FakePlatform platform;
+    for (const auto& name : c.names) platform.add_file("p/", name);
+    PictureListing listing;
+    listing.scan(platform, "p/");
+    EXPECT_EQ(listing.has_media(), c.media) << c.names.front();
+  }
+
+  // A listing read again holds nothing of the folder before.
+  FakePlatform platform;
+  platform.add_file("live/", "a.jpg");
+  platform.add_file("live/", "a.mov");
+  platform.add_file("plain/", "a.jpg");
+  PictureListing listing;
+  listing.scan(platform, "live/");
+  listing.scan(platform, "plain/");
+  EXPECT_THAT(entries(listing), ElementsAreArray({"a.jpg"}));
+  EXPECT_FALSE(listing.has_media());
+}
+
 }  // namespace
 }  // namespace tavo

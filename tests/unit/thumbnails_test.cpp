@@ -115,6 +115,126 @@ TEST(Thumbnails, MadeForTheListedPicturesOfThumbnailTypesAndWrittenBesideThem) {
   EXPECT_EQ(counts.made, 4u);
 }
 
+// A HEIC or HEIF photo gets a JPEG thumbnail and a JPEG display copy, a video a poster, an AVIF its
+// thumbnail in its own format; a Live Photo's clip needs nothing, as its photo's thumbnail shows it.
+TEST(Thumbnails, StandInsAreMadeByKindAndNamedInTheProgress) {
+  Folder folder({"IMG_1.HEIC", "IMG_1.JPG", "clip.mp4", "IMG_2.JPG", "IMG_2.MOV", "x.avif", "IMG_3.heif"});
+  const ThumbnailCounts counts = folder.make();
+
+  struct Job {
+    std::string picture;
+    ThumbnailFormat format;
+    StandIn make;
+    bool operator==(const Job&) const = default;
+  };
+  std::vector<Job> jobs;
+  for (const ShrinkJob& job : folder.shrinker.jobs) jobs.push_back({job.picture, job.format, job.make});
+  EXPECT_THAT(jobs, ElementsAre(Job{"/p/IMG_1.JPG", ThumbnailFormat::jpeg, StandIn::thumbnail},
+                                Job{"/p/IMG_2.JPG", ThumbnailFormat::jpeg, StandIn::thumbnail},
+                                Job{"/p/clip.mp4", ThumbnailFormat::jpeg, StandIn::poster},
+                                Job{"/p/IMG_1.HEIC", ThumbnailFormat::jpeg, StandIn::thumbnail},
+                                Job{"/p/IMG_1.HEIC", ThumbnailFormat::jpeg, StandIn::display_copy},
+                                Job{"/p/IMG_3.heif", ThumbnailFormat::jpeg, StandIn::thumbnail},
+                                Job{"/p/IMG_3.heif", ThumbnailFormat::jpeg, StandIn::display_copy},
+                                Job{"/p/x.avif", ThumbnailFormat::avif, StandIn::thumbnail}));
+  EXPECT_THAT(
+      folder.platform.files,
+      UnorderedElementsAre(
+          Pair("/p/IMG_1_t.JPG", "small /p/IMG_1.JPG"), Pair("/p/IMG_2_t.JPG", "small /p/IMG_2.JPG"),
+          Pair("/p/clip_t.mp4.jpg", "poster /p/clip.mp4"), Pair("/p/IMG_1_t.HEIC.jpg", "small /p/IMG_1.HEIC"),
+          Pair("/p/IMG_1_w.HEIC.jpg", "display /p/IMG_1.HEIC"), Pair("/p/IMG_3_t.heif.jpg", "small /p/IMG_3.heif"),
+          Pair("/p/IMG_3_w.heif.jpg", "display /p/IMG_3.heif"), Pair("/p/x_t.avif", "small /p/x.avif")));
+  // Progress counts the files written; the summary the files listed.
+  EXPECT_EQ(folder.host.progress,
+            "Thumbnail 1/8: x_t.avif\nThumbnail 2/8: IMG_3_w.heif.jpg\nThumbnail 3/8: IMG_3_t.heif.jpg\n"
+            "Thumbnail 4/8: IMG_1_w.HEIC.jpg\nThumbnail 5/8: IMG_1_t.HEIC.jpg\nThumbnail 6/8: clip_t.mp4.jpg\n"
+            "Thumbnail 7/8: IMG_2_t.JPG\nThumbnail 8/8: IMG_1_t.JPG\n");
+  EXPECT_EQ(counts.made, 6u);
+  EXPECT_EQ(counts.failed + counts.up_to_date + counts.stopped, 0u);
+}
+
+// Each stand-in is kept while it is newer than its original and made again otherwise; a file is up to
+// date only when all of its stand-ins are.
+TEST(Thumbnails, AStandInIsKeptOnlyWhileNewerThanItsOriginal) {
+  struct Case {
+    const char* original;
+    std::optional<int64_t> thumbnail_time, display_copy_time;
+    std::vector<std::string> made;
+    bool up_to_date;
+  };
+  const Case cases[] = {
+      {"a.heic", std::nullopt, std::nullopt, {"/p/a_t.heic.jpg", "/p/a_w.heic.jpg"}, false},
+      {"a.heic", 11, 11, {}, true},
+      {"a.heic", 11, 9, {"/p/a_w.heic.jpg"}, false},
+      {"a.heic", 10, 11, {"/p/a_t.heic.jpg"}, false},
+      {"a.mov", 11, std::nullopt, {}, true},
+      {"a.mov", 9, std::nullopt, {"/p/a_t.mov.jpg"}, false},
+  };
+  for (const auto& c : cases) {
+    Folder folder({c.original});
+    const std::string original = c.original;
+    if (c.thumbnail_time) folder.host.times["/p/" + stand_in_thumbnail_name(original)] = *c.thumbnail_time;
+    if (c.display_copy_time) folder.host.times["/p/" + display_copy_name(original)] = *c.display_copy_time;
+    const ThumbnailCounts counts = folder.make();
+    std::vector<std::string> made;
+    for (const auto& [path, bytes] : folder.platform.files) made.push_back(path);
+    EXPECT_EQ(made, c.made) << c.original << " " << c.made.size();
+    EXPECT_EQ(counts.up_to_date, c.up_to_date ? 1u : 0u) << c.original;
+    EXPECT_EQ(counts.made, c.up_to_date ? 0u : 1u) << c.original;
+  }
+}
+
+// A display copy's size follows from its photo's: the photo scaled to a long side of 2560 pixels,
+// never enlarged. A file under its name that measures otherwise is the user's own.
+TEST(Thumbnails, AFileUnderTheDisplayCopysNameIsReplacedOnlyWhenItMeasuresAsOne) {
+  struct Case {
+    const char* why;
+    std::optional<PictureSize> found, photo;
+    bool replaced;
+  };
+  const PictureSize kPhoto{4032, 3024};
+  const Case cases[] = {
+      {"no picture: empty, broken or half-made", std::nullopt, kPhoto, true},
+      {"the photo's display copy", PictureSize{2560, 1920}, kPhoto, true},
+      {"the same upright, of a photo measured before its rotation", PictureSize{1920, 2560}, kPhoto, true},
+      {"rounded by another library", PictureSize{2559, 1918}, kPhoto, true},
+      {"a small photo's copy, not enlarged", PictureSize{1000, 750}, PictureSize{1000, 750}, true},
+      {"a picture of another size", PictureSize{2000, 1500}, kPhoto, false},
+      {"of the photo's shape but larger", PictureSize{4032, 3024}, kPhoto, false},
+      {"of the right long side but another shape", PictureSize{2560, 1440}, kPhoto, false},
+      {"a small photo's copy enlarged", PictureSize{2560, 1920}, PictureSize{1000, 750}, false},
+      {"a picture, while the photo cannot be measured", PictureSize{2560, 1920}, std::nullopt, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(may_replace_as_display_copy(c.found, c.photo), c.replaced) << c.why;
+
+  // Through the run: the user's file stays and is named, the thumbnail is still made, and the photo
+  // counts as failed.
+  for (const bool german : {false, true}) {
+    Folder folder({"IMG_1.HEIC"});
+    folder.platform.files["/p/IMG_1_w.HEIC.jpg"] = "the user's photo";
+    folder.host.times["/p/IMG_1_w.HEIC.jpg"] = 5;
+    folder.shrinker.sizes["/p/IMG_1_w.HEIC.jpg"] = PictureSize{2000, 1500};
+    folder.shrinker.sizes["/p/IMG_1.HEIC"] = kPhoto;
+    const ThumbnailCounts counts = folder.make(german);
+    EXPECT_EQ(folder.platform.files["/p/IMG_1_w.HEIC.jpg"], "the user's photo");
+    EXPECT_EQ(folder.platform.files["/p/IMG_1_t.HEIC.jpg"], "small /p/IMG_1.HEIC");
+    EXPECT_EQ(counts.failed, 1u);
+    EXPECT_EQ(counts.made, 0u);
+    EXPECT_EQ(folder.host.failures,
+              german ? "tavo: kein Thumbnail für IMG_1_w.HEIC.jpg: behalten: keine Anzeigekopie seines Fotos\n"
+                     : "tavo: cannot make a thumbnail of IMG_1_w.HEIC.jpg: kept: not a display copy of its photo\n");
+  }
+
+  // A poster's name holds the user's own photo just as a thumbnail's would.
+  Folder folder({"clip.mov"});
+  folder.platform.files["/p/clip_t.mov.jpg"] = "the user's photo";
+  folder.host.times["/p/clip_t.mov.jpg"] = 5;
+  folder.shrinker.sizes["/p/clip_t.mov.jpg"] = PictureSize{1920, 1080};
+  EXPECT_EQ(folder.make().failed, 1u);
+  EXPECT_EQ(folder.platform.files["/p/clip_t.mov.jpg"], "the user's photo");
+  EXPECT_EQ(folder.host.failures, "tavo: cannot make a thumbnail of clip_t.mov.jpg: kept: larger than a thumbnail\n");
+}
+
 TEST(Thumbnails, OnlyAThumbnailNewerThanItsPictureIsKept) {
   struct Case {
     const char* why;
@@ -277,6 +397,48 @@ TEST(Thumbnails, AFailedPictureIsNamedAndSkippedAndTheOthersAreStillMade) {
             "Thumbnail 5/5: a_t.jpg\n");
 }
 
+// A file whose stand-ins fail is named once, by the original's name, and the others go on; where the
+// system lacked a decoder, the summary says once for each what to install.
+TEST(Thumbnails, AFailedOriginalIsNamedOnceAndTheSummarySaysWhichDecoderToInstall) {
+  Folder folder({"a.heic", "b.HEIC", "c.mov", "d.mp4", "e.mov", "f.heic", "g.jpg", "h.heic"});
+  folder.shrinker.lacking = {{"/p/a.heic", MissingDecoder::heif},
+                             {"/p/b.HEIC", MissingDecoder::hevc},
+                             {"/p/c.mov", MissingDecoder::hevc},
+                             {"/p/d.mp4", MissingDecoder::video},
+                             {"/p/e.mov", MissingDecoder::video}};
+  folder.shrinker.unreadable["/p/f.heic"] = "truncated";
+  folder.platform.unwritable.insert("/p/h_w.heic.jpg");
+  const ThumbnailCounts counts = folder.make();
+
+  EXPECT_EQ(counts.made, 1u);
+  EXPECT_EQ(counts.failed, 7u);
+  EXPECT_EQ(folder.host.failures,
+            "tavo: cannot make a thumbnail of h.heic: There is not enough space on the disk.\n"
+            "tavo: cannot make a thumbnail of f.heic: truncated\n"
+            "tavo: cannot make a thumbnail of e.mov: no decoder\n"
+            "tavo: cannot make a thumbnail of d.mp4: no decoder\n"
+            "tavo: cannot make a thumbnail of c.mov: no decoder\n"
+            "tavo: cannot make a thumbnail of b.HEIC: no decoder\n"
+            "tavo: cannot make a thumbnail of a.heic: no decoder\n");
+  // The stand-in that could be written is there: the page shows it.
+  EXPECT_EQ(folder.platform.files.count("/p/h_t.heic.jpg"), 1u);
+  EXPECT_EQ(summary_line(false, counts),
+            "Thumbnails: 1 made, 0 up to date, 7 failed.\n"
+            "HEIC and HEIF photos need the \"HEIF Image Extensions\": install them from the Microsoft Store, then "
+            "make the thumbnails again.\n"
+            "Photos and videos in HEVC need the \"HEVC Video Extensions\": install them from the Microsoft Store, "
+            "then make the thumbnails again.\n"
+            "Videos need Windows' media features, which an N edition lacks: install the \"Media Feature Pack\" "
+            "(Settings, Apps, Optional features), then make the thumbnails again.");
+  ThumbnailCounts hevc_only;
+  hevc_only.failed = 1;
+  hevc_only.note_missing(MissingDecoder::hevc);
+  EXPECT_EQ(summary_line(true, hevc_only),
+            "Thumbnails: 0 erstellt, 0 aktuell, 1 fehlgeschlagen.\n"
+            "Fotos und Videos in HEVC brauchen die \u201eHEVC-Videoerweiterungen\u201c: aus dem Microsoft Store "
+            "installieren, dann die Thumbnails erneut erstellen.");
+}
+
 TEST(Thumbnails, OnATerminalOneBarIsRedrawnInPlaceAndFailuresStayAboveIt) {
   Folder folder({"a.jpg", "b.jpg", "c.jpg"});
   folder.host.terminal = true;
@@ -312,6 +474,16 @@ TEST(Thumbnails, AStopKeepsWhatWasMadeAndStartsNoFurtherPicture) {
   EXPECT_EQ(stopped_at_once.shrinker.calls, 0);
   EXPECT_EQ(summary_line(true, none),
             "Thumbnails: 0 erstellt, 0 aktuell, 0 fehlgeschlagen, 1 nicht erstellt: abgebrochen.");
+}
+
+// A stop counts the listed files not made: a photo whose display copy was made but whose thumbnail
+// was not is one of them.
+TEST(Thumbnails, AStopCountsTheFilesWhoseStandInsWereNotAllMade) {
+  Folder folder({"a.heic", "b.jpg"});
+  folder.host.stop_after = 1;
+  const ThumbnailCounts counts = folder.make();
+  EXPECT_THAT(folder.platform.files, UnorderedElementsAre(Pair("/p/a_w.heic.jpg", ::testing::_)));
+  EXPECT_EQ(summary_line(false, counts), "Thumbnails: 0 made, 0 up to date, 0 failed, 2 not made: stopped.");
 }
 
 // Where no console shows them, the failures go into a box under the summary: never more of them than a
@@ -377,6 +549,41 @@ TEST(Thumbnails, TheRunMakesThemBeforeThePageAndSumsThemUp) {
   EXPECT_EQ(run(empty, {.folder = kFolder, .thumbnails = ThumbnailTools{host, shrinker}}), kNoPictures);
   EXPECT_EQ(shrinker.calls, 0);
   EXPECT_THAT(host.summary, IsEmpty());
+}
+
+// A phone's folder of only HEIC photos and Live Photos gets its stand-ins and its page; the clip of
+// a Live Photo gets none. In a run over a tree, a folder of only videos gets its page, its card on the
+// folders' page and its posters, and the counts cover its files.
+TEST(Thumbnails, APhonesFolderGetsItsStandInsAndItsPageAlsoInATree) {
+  FakePlatform platform;
+  for (const char* name : {"IMG_1.HEIC", "IMG_1.MOV", "IMG_2.HEIC"}) platform.add_file(kFolder, name);
+  FakeThumbnailHost host;
+  FakeShrinker shrinker;
+  EXPECT_EQ(run(platform, {.folder = kFolder, .thumbnails = ThumbnailTools{host, shrinker}}), kDone);
+  EXPECT_THAT(
+      platform.files,
+      UnorderedElementsAre(Pair("/p/IMG_1_t.HEIC.jpg", ::testing::_), Pair("/p/IMG_1_w.HEIC.jpg", ::testing::_),
+                           Pair("/p/IMG_2_t.HEIC.jpg", ::testing::_), Pair("/p/IMG_2_w.HEIC.jpg", ::testing::_),
+                           Pair("/p/!pictures.html", ::testing::_), Pair("/p/_create-Thumbnails.cmd", ::testing::_)));
+  EXPECT_EQ(host.summary, "Thumbnails: 2 made, 0 up to date, 0 failed.");
+
+  FakePlatform tree;
+  tree.add_file("/t/", "IMG_1.JPG");
+  tree.add_file("/t/", "IMG_1.MOV");
+  tree.add_directory("/t/", "clips");
+  tree.add_file("/t/clips/", "b.mov");
+  tree.add_file("/t/clips/", "a.webm");
+  FakeThumbnailHost tree_host;
+  FakeShrinker tree_shrinker;
+  EXPECT_EQ(run(tree, RunRequest{"/t/", ThumbnailTools{tree_host, tree_shrinker}, true}), kDone);
+  for (const char* file : {"/t/IMG_1_t.JPG", "/t/clips/a_t.webm.jpg", "/t/clips/b_t.mov.jpg", "/t/clips/!pictures.html",
+                           "/t/!pictures.html", "/t/!folders.html"})
+    EXPECT_EQ(tree.files.count(file), 1u) << file;
+  EXPECT_EQ(tree.files.count("/t/IMG_1_t.MOV.jpg"), 0u);
+  EXPECT_THAT(tree.files["/t/!folders.html"], ::testing::HasSubstr("clips"));
+  EXPECT_EQ(tree_host.summary, "Thumbnails: 3 made, 0 up to date, 0 failed.");
+  ASSERT_EQ(tree.notices.size(), 1u);
+  EXPECT_THAT(tree.notices[0].text, ::testing::HasSubstr("2 gallery pages, 3 pictures."));
 }
 
 // After a stop the page is still written, for the thumbnails that are there: it shows the full
