@@ -75,14 +75,14 @@ Status Win32Platform::list(const std::string& folder, const std::function<void(c
   std::string utf8;
   do {
     name.assign(found.cFileName, found.cFileName + wcsnlen(found.cFileName, MAX_PATH));
-    utf16_to_utf8(name, utf8, LoneSurrogate::drop);
+    const bool lossy = !entry_name_to_utf8(name, utf8);
     // A reparse point that stands for another name (symbolic link, junction, mount point) is a link;
     // the tag is in dwReserved0. Other reparse points are the folders themselves, such as the
     // placeholders of cloud storage, whose pictures are the user's.
     const DWORD attributes = found.dwFileAttributes;
     const bool is_link = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) && IsReparseTagNameSurrogate(found.dwReserved0);
     visit(DirEntry{utf8, (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0, is_link,
-                   (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0});
+                   (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0, lossy});
   } while (FindNextFileW(find.get(), &found));
   const DWORD error = GetLastError();
   return error == ERROR_NO_MORE_FILES ? Status{} : system_error(error);
@@ -93,11 +93,11 @@ namespace {
 std::atomic<bool> stop_was_requested{false};
 
 // Ctrl+C, Ctrl+Break and closing the console ask the run to stop; the system ends the process
-// anyway a few seconds after a console is closed.
-BOOL WINAPI note_stop_request(DWORD) {
-  stop_was_requested.store(true);
-  return TRUE;
-}
+// anyway a few seconds after a console is closed. A second request is left to the system's own
+// handler, which ends the process at once, as a second Ctrl+C does on Linux: a run stuck on a hung
+// network share can still be ended. Its temporary files go with it, as they are marked to be
+// deleted when closed.
+BOOL WINAPI note_stop_request(DWORD) { return stop_was_requested.exchange(true) ? FALSE : TRUE; }
 
 }  // namespace
 
