@@ -3,7 +3,6 @@
 #include "platform/win32/win32_platform.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
@@ -88,22 +87,9 @@ Status Win32Platform::list(const std::string& folder, const std::function<void(c
   return error == ERROR_NO_MORE_FILES ? Status{} : system_error(error);
 }
 
-namespace {
-
-std::atomic<bool> stop_was_requested{false};
-
-// Ctrl+C, Ctrl+Break and closing the console ask the run to stop; the system ends the process
-// anyway a few seconds after a console is closed. A second request is left to the system's own
-// handler, which ends the process at once, as a second Ctrl+C does on Linux: a run stuck on a hung
-// network share can still be ended. Its temporary files go with it, as they are marked to be
-// deleted when closed.
-BOOL WINAPI note_stop_request(DWORD) { return stop_was_requested.exchange(true) ? FALSE : TRUE; }
-
-}  // namespace
-
 void Win32Platform::take_stop_requests() { SetConsoleCtrlHandler(note_stop_request, TRUE); }
 
-bool Win32Platform::stop_requested() { return stop_was_requested.load(); }
+bool Win32Platform::stop_requested() { return stop_was_requested(); }
 
 CreatedFile Win32Platform::create(const std::string& file, bool reset_attributes) {
   return create_output_file(file, reset_attributes, delete_on_close);
