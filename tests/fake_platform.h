@@ -48,7 +48,8 @@ class FakePlatform : public Platform {
   void add_directory(const std::string& folder, const std::string& name) { folders_[folder].push_back({name, true}); }
   // An entry as the system reports it, links and hidden folders included.
   void add_entry(const std::string& folder, const DirEntry& entry) {
-    folders_[folder].push_back({std::string(entry.name), entry.is_directory, entry.is_link, entry.is_hidden});
+    folders_[folder].push_back(
+        {std::string(entry.name), entry.is_directory, entry.is_link, entry.is_hidden, entry.name_is_lossy});
   }
 
   bool user_prefers_german() override { return german; }
@@ -70,7 +71,7 @@ class FakePlatform : public Platform {
     // A failing listing fails after its first entry, as a disk error part-way through would.
     bool first = true;
     for (const Entry& entry : found->second) {
-      visit(DirEntry{entry.name, entry.is_directory, entry.is_link, entry.is_hidden});
+      visit(DirEntry{entry.name, entry.is_directory, entry.is_link, entry.is_hidden, entry.name_is_lossy});
       if (first) {
         first = false;
         if (Status failed = fault("list", folder); !failed.ok()) return failed;
@@ -117,7 +118,7 @@ class FakePlatform : public Platform {
 
   struct Entry {
     std::string name;
-    bool is_directory = false, is_link = false, is_hidden = false;
+    bool is_directory = false, is_link = false, is_hidden = false, name_is_lossy = false;
   };
   std::map<std::string, std::vector<Entry>> folders_;
 };

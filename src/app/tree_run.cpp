@@ -116,11 +116,13 @@ class TreeRun {
   // Reads one folder, writes its two files when it holds pictures, plans its thumbnails, and puts it
   // on the path with its subfolders.
   Status visit(const std::string& path, std::string label) {
-    std::vector<std::string> subfolders;
+    std::vector<std::string> subfolders, lossy;
     Status read = listing_.scan(platform_, path, [&](const DirEntry& entry) {
-      if (is_walked_folder(entry)) subfolders.emplace_back(entry.name);
+      if (is_walked_folder(entry)) (entry.name_is_lossy ? lossy : subfolders).emplace_back(entry.name);
     });
     if (!read.ok()) return read;
+    // Its path would open another folder, or none: it is named as failed instead.
+    for (const std::string& name : lossy) fail(path + name + path.back(), true, lossy_name_reason(german_));
     ++folders_done_;
     if (listing_.has_pictures()) {
       // A page in place whose folder could not be flushed is there to use, and the folders' page

@@ -5,9 +5,17 @@
 #include <algorithm>
 #include <array>
 
+#include "text/text_pair.h"
+
 namespace tavo {
 
 namespace {
+
+// Said after the folder's path, which lacks the surrogate.
+constexpr TextPair kLossyName = {
+    "its name holds a lone UTF-16 surrogate, left out here, that no UTF-8 text can carry; rename the folder",
+    "sein Name enthält ein einzelnes UTF-16-Surrogat, hier ausgelassen, das kein UTF-8-Text tragen kann; bitte den "
+    "Ordner umbenennen"};
 
 // In lower case: "$RECYCLE.BIN" of Windows drives, "System Volume Information" of every Windows
 // volume, "@eaDir" (thumbnail index) and "#recycle" of network storage boxes.
@@ -29,5 +37,7 @@ bool is_passed_over_folder_name(std::string_view name) {
 bool is_walked_folder(const DirEntry& entry) {
   return entry.is_directory && !entry.is_link && !entry.is_hidden && !is_passed_over_folder_name(entry.name);
 }
+
+std::string_view lossy_name_reason(bool german) { return kLossyName.pick(german); }
 
 }  // namespace tavo

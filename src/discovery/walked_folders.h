@@ -18,4 +18,8 @@ bool is_passed_over_folder_name(std::string_view name);
 // not marked hidden or system, and not of a passed-over name.
 bool is_walked_folder(const DirEntry& entry);
 
+// Why the walk does not go into a folder whose name did not survive the listing
+// (DirEntry::name_is_lossy), said after the folder's path, in which that part of the name is missing.
+std::string_view lossy_name_reason(bool german);
+
 }  // namespace tavo

@@ -14,7 +14,8 @@
 namespace tavo {
 
 // One entry of a folder listing. On Windows the name is UTF-8 made from the UTF-16 name
-// (unpaired surrogates dropped); on POSIX it is the raw bytes, which need not be UTF-8.
+// (unpaired surrogates dropped, and name_is_lossy then set); on POSIX it is the raw bytes, which need
+// not be UTF-8.
 // is_directory tells what the entry names, after links; is_link and is_hidden are what a walk over a
 // tree needs to pass a folder over.
 struct DirEntry {
@@ -27,6 +28,9 @@ struct DirEntry {
   // Marked hidden or system by the file system's attributes (Windows); a leading '.' is the core's
   // rule, not the platform's.
   bool is_hidden = false;
+  // The name lost part of itself on its way to UTF-8 (a lone UTF-16 surrogate, which Windows allows
+  // in names): it no longer names this entry, and may name another.
+  bool name_is_lossy = false;
 };
 
 // What commit() did. Without an error the new file replaced the target and is on the disk. An error

@@ -3,6 +3,7 @@
 #include "session/progress_window.h"
 
 #include "text/text_pair.h"
+#include "text/utf8.h"
 
 namespace tavo {
 
@@ -24,6 +25,39 @@ ProgressProgram progress_program(bool needs_window, std::span<const DialogProgra
     if (program == DialogProgram::kdialog && has_kdialog && has_qdbus) return ProgressProgram::kdialog;
   }
   return ProgressProgram::none;
+}
+
+std::string progress_window_text(std::string_view line, WindowTextForm form) {
+  std::string valid;
+  append_valid_utf8(valid, line);
+  const bool markup = form == WindowTextForm::zenity_markup ||
+                      (form == WindowTextForm::qt_label && valid.find_first_of("<&") != std::string::npos);
+  std::string text = form == WindowTextForm::qt_label && markup ? "<qt>" : "";
+  for (size_t i = 0; i < valid.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(valid[i]);
+    const std::string_view rest = std::string_view(valid).substr(i);
+    if (byte < 0x20 || byte == 0x7F) {
+      text.push_back(' ');
+    } else if (byte == 0xC2 && static_cast<unsigned char>(valid[i + 1]) <= 0x9F) {  // C1: U+0080 to U+009F
+      text.push_back(' ');
+      ++i;
+    } else if (rest.starts_with("\u2028") || rest.starts_with("\u2029")) {
+      text.push_back(' ');
+      i += 2;
+    } else if (byte == '\\' && form != WindowTextForm::qt_label) {
+      text.append("\\\\");
+    } else if (markup && byte == '&') {
+      text.append("&amp;");
+    } else if (markup && byte == '<') {
+      text.append("&lt;");
+    } else if (markup && byte == '>') {
+      text.append("&gt;");
+    } else {
+      text.push_back(valid[i]);
+    }
+  }
+  if (form == WindowTextForm::qt_label && markup) text.append("</qt>");
+  return text;
 }
 
 std::string no_progress_window_line(bool german, std::string_view program, std::optional<int> exit_code) {

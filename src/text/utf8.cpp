@@ -28,8 +28,9 @@ void append_utf8(std::string& out, char32_t c) {
   }
 }
 
-void utf16_to_utf8(std::u16string_view units, std::string& out, LoneSurrogate lone) {
+bool utf16_to_utf8(std::u16string_view units, std::string& out, LoneSurrogate lone) {
   out.clear();
+  bool whole = true;
   for (size_t i = 0; i < units.size(); ++i) {
     const char16_t u = units[i];
     if (is_high_surrogate(u) && i + 1 < units.size() && is_low_surrogate(units[i + 1])) {
@@ -37,8 +38,11 @@ void utf16_to_utf8(std::u16string_view units, std::string& out, LoneSurrogate lo
       ++i;
     } else if (lone == LoneSurrogate::keep || !(is_high_surrogate(u) || is_low_surrogate(u))) {
       append_utf8(out, u);
+    } else {
+      whole = false;
     }
   }
+  return whole;
 }
 
 size_t utf8_sequence_length(std::string_view text, size_t& max_subpart) {

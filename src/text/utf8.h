@@ -18,8 +18,9 @@ enum class LoneSurrogate {
 };
 
 // Replaces out with the UTF-8 form of the UTF-16 units. Filling the caller's string lets a listing
-// reuse one buffer for every name.
-void utf16_to_utf8(std::u16string_view units, std::string& out, LoneSurrogate lone);
+// reuse one buffer for every name. False when a lone surrogate was dropped: out then stands for
+// other units than those given.
+bool utf16_to_utf8(std::u16string_view units, std::string& out, LoneSurrogate lone);
 
 // Length of the well-formed UTF-8 sequence at the start of text, or 0 when it is ill-formed;
 // max_subpart receives how many bytes a decoder replaces by one U+FFFD in that case.

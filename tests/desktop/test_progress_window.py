@@ -144,6 +144,85 @@ class ProgressWindow(unittest.TestCase):
         self.assertEqual(len(notices), 1)
         self.assertIn("\u00ab!folders.html\u00bb has been generated: 3 gallery pages, 7 pictures.", " ".join(notices[0]))
 
+    # Folder names that zenity or kdialog would read otherwise: a line end, after which "100" would close
+    # the window part-way, and markup. The tree's folders come in this order.
+    ODD_FOLDERS = ("<b>&amp;", "x\n100", "zz")
+
+    def odd_tree(self, per_folder, size):
+        """A top without pictures and ODD_FOLDERS below it, each with per_folder names of one photo."""
+        first = os.path.join(self.dir, "p0.jpg")
+        subprocess.run(["convert", "-size", size, "gradient:red-blue", "-quality", "90", first], check=True)
+        for folder in self.ODD_FOLDERS:
+            os.mkdir(os.path.join(self.pictures, folder))
+            for n in range(per_folder):
+                os.link(first, os.path.join(self.pictures, folder, f"p{n}.jpg"))
+        return per_folder * len(self.ODD_FOLDERS)
+
+    def assert_window_stayed_to_the_end(self, result, total):
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertNotIn(b"no progress window", result.stderr)
+        self.assertIn(f"Thumbnails: {total} made, 0 up to date, 0 failed.\n".encode(), result.stdout)
+
+    def test_folder_names_reach_the_window_as_text_on_one_line(self):
+        self.stand_in("zenity", "kdialog", "qdbus")
+        total = self.odd_tree(3, "64x48")
+        label = " \u2013 <b>&amp;"
+        # zenity: --text is markup; its "#" lines are plain, and a line end would end one.
+        result = self.run_tavo(options=("--subfolders", "--thumbnails"))
+        self.assert_window_stayed_to_the_end(result, total)
+        window, lines = self.window_and_its_input()
+        self.assertEqual(window["argv"][3], f"--text=0 of {total} pictures \u2013 &lt;b&gt;&amp;amp;")
+        self.assertEqual(lines[0], f"#0 of {total} pictures{label}")
+        self.assertIn(f"#4 of {total} pictures \u2013 x 100", lines)
+        self.assertEqual([line for line in lines if not line.startswith("#")][-1], "100")
+        self.assertEqual(len([line for line in lines if line == "100"]), 1, lines)
+        # kdialog: the label is rich text, escaped, where it holds < or &, and plain text on one line otherwise.
+        for folder in self.ODD_FOLDERS:
+            for thumbnail in [n for n in os.listdir(os.path.join(self.pictures, folder)) if n.endswith("_t.jpg")]:
+                os.remove(os.path.join(self.pictures, folder, thumbnail))
+        os.remove(self.log)
+        result = self.run_tavo({"XDG_CURRENT_DESKTOP": "KDE"}, options=("--subfolders", "--thumbnails"))
+        self.assert_window_stayed_to_the_end(result, total)
+        calls = [r["argv"] for r in self.records() if "argv" in r]
+        self.assertEqual(calls[0][4], f"<qt>0 of {total} pictures \u2013 &lt;b&gt;&amp;amp;</qt>")
+        labels = [c[4] for c in calls if c[0] == "qdbus" and c[3] == "setLabelText"]
+        self.assertIn(f"4 of {total} pictures \u2013 x 100", labels)
+        self.assertEqual(calls[-2][3:], ["close"])
+
+    def test_the_real_zenity_shows_odd_folder_names_and_stays_to_the_end(self):
+        missing = [tool for tool in ("Xvfb", "zenity") if not shutil.which(tool)]
+        if missing:
+            self.skipTest("skipped: not installed: " + ", ".join(missing) + " (tools/install-test-deps.sh installs them)")
+        # Xvfb picks a free display and writes its number to the descriptor; -noreset keeps it from
+        # resetting when a client leaves (see real_zenity.py).
+        reader, writer = os.pipe()
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(writer), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+                                 "-noreset"], pass_fds=[writer], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                start_new_session=True)
+        os.close(writer)
+        self.addCleanup(xvfb.wait)
+        self.addCleanup(xvfb.terminate)
+        with os.fdopen(reader) as display:
+            number = display.readline().strip()
+        if not number:
+            self.skipTest("skipped: Xvfb did not start")
+        # zenity itself, with what it says on standard error kept: a text it cannot read as markup is
+        # a warning there.
+        zenity_log = os.path.join(self.dir, "zenity.log")
+        with open(os.path.join(self.bin, "zenity"), "w") as wrapper:
+            wrapper.write(f'#!/bin/sh\nexec {shutil.which("zenity")} "$@" 2>>{zenity_log}\n')
+        os.chmod(os.path.join(self.bin, "zenity"), 0o755)
+        # Enough work for the window to be up while the folder with the line end is done.
+        total = self.odd_tree(40, "2000x1500")
+        result = self.run_tavo({"PATH": self.bin + ":" + os.environ["PATH"], "DISPLAY": ":" + number,
+                                "NO_AT_BRIDGE": "1"}, options=("--subfolders", "--thumbnails"))
+        said = ""
+        if os.path.exists(zenity_log):
+            with open(zenity_log, errors="replace") as log:
+                said = log.read()
+        self.assert_window_stayed_to_the_end(result, total)
+        self.assertNotIn("markup", said)
+
     def test_cancel_stops_the_run_and_the_page_is_written_for_what_is_there(self):
         for cancel_by in ("exit", "close"):
             with self.subTest(cancel_by=cancel_by):

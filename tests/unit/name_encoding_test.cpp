@@ -45,7 +45,9 @@ TEST(NameEncoding, AddressAndDisplayNameOfUtf16Names) {
   };
   std::string utf8 = "left from an earlier name";
   for (const auto& c : cases) {
-    utf16_to_utf8(c.name, utf8, LoneSurrogate::drop);
+    // Only the names whose surrogates vanished, the last three, say they lost something.
+    const bool whole = &c < std::end(cases) - 3;
+    EXPECT_EQ(utf16_to_utf8(c.name, utf8, LoneSurrogate::drop), whole) << c.address;
     EXPECT_EQ(address(utf8), c.address) << c.address;
     EXPECT_EQ(display(utf8), c.display) << c.address;
   }

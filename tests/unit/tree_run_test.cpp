@@ -181,6 +181,47 @@ TEST(TreeRun, AFolderThatFailsIsNamedAndTheRestGoesOn) {
   }
 }
 
+// A Windows name with a lone surrogate reaches the core without it (DirEntry::name_is_lossy): the
+// path made of it names another folder, or none. Either way the folder is named as failed, and a
+// folder of the name that is left is visited once, as itself.
+TEST(TreeRun, AFolderWhoseNameWasNotCarriedIsNamedAndNeverTakenForAnother) {
+  struct Case {
+    const char* what;
+    bool namesake;  // whether a folder of the name that is left exists
+  };
+  for (const Case c : {Case{"another folder has the name that is left", true}, Case{"no folder has it", false}}) {
+    for (const bool german : {false, true}) {
+      FakePlatform platform;
+      platform.german = german;
+      platform.add_file(kTop, "a.jpg");
+      DirEntry lossy{"Trip", true};
+      lossy.name_is_lossy = true;
+      platform.add_entry(kTop, lossy);
+      if (c.namesake) {
+        platform.add_directory(kTop, "Trip");
+        platform.add_file("/photos/Trip/", "b.jpg");
+      }
+
+      EXPECT_EQ(run_tree(platform), kSomeFolderFailed) << c.what;
+      // The namesake is read once, for itself; the lossy folder never.
+      EXPECT_EQ(std::count(platform.listed.begin(), platform.listed.end(), "/photos/Trip/"), c.namesake ? 1 : 0)
+          << c.what;
+      ASSERT_EQ(platform.notices.size(), 1u) << c.what;
+      EXPECT_EQ(platform.notices[0].kind, Notice::error) << c.what;
+      EXPECT_THAT(platform.notices[0].text,
+                  HasSubstr(german ? "1 Ordner fehlgeschlagen:\nDer Ordner /photos/Trip/ konnte nicht gelesen werden: "
+                                     "sein Name enthält ein einzelnes UTF-16-Surrogat, hier ausgelassen, das kein "
+                                     "UTF-8-Text tragen kann; bitte den Ordner umbenennen"
+                                   : "1 folder failed:\nThe folder /photos/Trip/ could not be read: its name holds a "
+                                     "lone UTF-16 surrogate, left out here, that no UTF-8 text can carry; rename the "
+                                     "folder"))
+          << c.what;
+      EXPECT_EQ(pages_written(platform).size(), c.namesake ? 2u : 1u) << c.what;
+      EXPECT_EQ(platform.files.count("/photos/!folders.html"), 1u) << c.what;
+    }
+  }
+}
+
 TEST(TreeRun, ExitCodesAndNotices) {
   {  // the top cannot be read: as a run over one folder
     FakePlatform platform;

@@ -18,6 +18,29 @@ TEST(Win32Text, PathsSurviveTheTripThroughTheCore) {
   EXPECT_EQ(to_utf8(std::wstring(1, wchar_t(0xD800))), "\xED\xA0\x80");
 }
 
+// A listing's names lose their unpaired surrogates, as the page shows names; it is told so, since the
+// name that is left may be another entry's.
+TEST(Win32Text, AnEntryNameThatLosesASurrogateSaysSo) {
+  struct Case {
+    std::u16string name;
+    std::string utf8;
+    bool whole;
+  };
+  const Case cases[] = {
+      {u"Urlaub 2024", "Urlaub 2024", true},
+      {u"J\u00F6rg \U0001F600", "J\xC3\xB6rg \xF0\x9F\x98\x80", true},  // a pair is one character
+      {std::u16string(u"Trip") + char16_t(0xD800), "Trip", false},
+      {std::u16string(u"a") + char16_t(0xDC00) + u"b", "ab", false},
+      {std::u16string(1, char16_t(0xDBFF)), "", false},
+      {std::u16string(u"x") + char16_t(0xDC00) + char16_t(0xD800), "x", false},  // a low one before a high one
+  };
+  std::string buffer = "left from an earlier name";
+  for (const Case& c : cases) {
+    EXPECT_EQ(entry_name_to_utf8(c.name, buffer), c.whole) << c.utf8;
+    EXPECT_EQ(buffer, c.utf8);
+  }
+}
+
 TEST(Win32Text, IllFormedUtf8BecomesReplacementCharacters) {
   EXPECT_EQ(to_wide("a\xFF"
                     "b"),

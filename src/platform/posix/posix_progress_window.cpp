@@ -44,14 +44,16 @@ class FailedWindow final : public ProgressWindow {
 class ZenityProgress final : public ProgressWindow {
  public:
   ZenityProgress(const std::string& zenity, std::string_view title, std::string_view line)
-      : zenity_(zenity,
-                {"zenity", "--progress", "--title=" + std::string(title), "--text=" + std::string(line),
-                 "--percentage=0", "--auto-close"},
-                dialog_environment()) {
+      : zenity_(
+            zenity,
+            {"zenity", "--progress", "--title=" + std::string(title),
+             "--text=" + progress_window_text(line, WindowTextForm::zenity_markup), "--percentage=0", "--auto-close"},
+            dialog_environment()) {
     failure_.program = "zenity";
-    // The same text as it was started with, for it to read when its window is up.
+    // The same text as it was started with, for it to read when its window is up. Every text goes
+    // through progress_window_text: a folder's name could end a line early, or be read as markup.
     std::string text = "#";
-    if (!zenity_.feed(text.append(line).append("\n"))) gone_ = true;
+    if (!zenity_.feed(text.append(progress_window_text(line, WindowTextForm::zenity_line)).append("\n"))) gone_ = true;
   }
   bool started() const { return zenity_.started(); }
 
@@ -60,7 +62,8 @@ class ZenityProgress final : public ProgressWindow {
     if (percent == shown_) return;
     shown_ = percent;
     std::string lines = "#";
-    lines.append(line).append("\n").append(std::to_string(percent)).append("\n");
+    lines.append(progress_window_text(line, WindowTextForm::zenity_line)).append("\n");
+    lines.append(std::to_string(percent)).append("\n");
     if (!zenity_.feed(lines)) gone_ = true;
   }
   WindowState state() override {
@@ -112,7 +115,8 @@ class KdialogProgress final : public ProgressWindow {
     if (percent == shown_ || state_ != WindowState::open) return;
     shown_ = percent;
     asked_ = false;
-    if (call({"setLabelText", std::string(line)})) call({"Set", "", "value", std::to_string(percent)});
+    if (call({"setLabelText", progress_window_text(line, WindowTextForm::qt_label)}))
+      call({"Set", "", "value", std::to_string(percent)});
     if (percent == 100 && call({"close"})) closed_ = true;
   }
   // Asked once for each step of the bar: each question starts a program.
@@ -159,9 +163,10 @@ std::unique_ptr<ProgressWindow> open_kdialog(std::string_view title, std::string
   const auto kdialog = find_program("kdialog");
   auto qdbus = find_qdbus();
   if (!kdialog || !qdbus) return nullptr;
-  const ProgramRun run =
-      run_program(*kdialog, {"kdialog", "--title", std::string(title), "--progressbar", std::string(line), "100"},
-                  dialog_environment(), std::chrono::seconds(30));
+  const ProgramRun run = run_program(*kdialog,
+                                     {"kdialog", "--title", std::string(title), "--progressbar",
+                                      progress_window_text(line, WindowTextForm::qt_label), "100"},
+                                     dialog_environment(), std::chrono::seconds(30));
   // "org.kde.kdialog-1234 /ProgressDialog" and a line end.
   const std::string& address = run.output;
   const size_t space = address.find(' ');

@@ -3,7 +3,6 @@
 #include "platform/win32/win32_platform.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
@@ -75,35 +74,22 @@ Status Win32Platform::list(const std::string& folder, const std::function<void(c
   std::string utf8;
   do {
     name.assign(found.cFileName, found.cFileName + wcsnlen(found.cFileName, MAX_PATH));
-    utf16_to_utf8(name, utf8, LoneSurrogate::drop);
+    const bool lossy = !entry_name_to_utf8(name, utf8);
     // A reparse point that stands for another name (symbolic link, junction, mount point) is a link;
     // the tag is in dwReserved0. Other reparse points are the folders themselves, such as the
     // placeholders of cloud storage, whose pictures are the user's.
     const DWORD attributes = found.dwFileAttributes;
     const bool is_link = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) && IsReparseTagNameSurrogate(found.dwReserved0);
     visit(DirEntry{utf8, (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0, is_link,
-                   (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0});
+                   (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0, lossy});
   } while (FindNextFileW(find.get(), &found));
   const DWORD error = GetLastError();
   return error == ERROR_NO_MORE_FILES ? Status{} : system_error(error);
 }
 
-namespace {
-
-std::atomic<bool> stop_was_requested{false};
-
-// Ctrl+C, Ctrl+Break and closing the console ask the run to stop; the system ends the process
-// anyway a few seconds after a console is closed.
-BOOL WINAPI note_stop_request(DWORD) {
-  stop_was_requested.store(true);
-  return TRUE;
-}
-
-}  // namespace
-
 void Win32Platform::take_stop_requests() { SetConsoleCtrlHandler(note_stop_request, TRUE); }
 
-bool Win32Platform::stop_requested() { return stop_was_requested.load(); }
+bool Win32Platform::stop_requested() { return stop_was_requested(); }
 
 CreatedFile Win32Platform::create(const std::string& file, bool reset_attributes) {
   return create_output_file(file, reset_attributes, delete_on_close);

@@ -1,5 +1,8 @@
-// Small helpers shared by the Win32 platform files: owned handles, error texts, file-system paths.
+// Small helpers shared by the Win32 platform files: owned handles, error texts, file-system paths,
+// the console's stop requests.
 #include "platform/win32/win32_support.h"
+
+#include <atomic>
 
 #include "platform/win32/win32_text.h"
 
@@ -19,5 +22,15 @@ Status system_error(DWORD code) {
 }
 
 std::wstring file_system_path(std::string_view path) { return extended_length_path(to_wide(path)); }
+
+namespace {
+
+std::atomic<bool> stop_requested{false};
+
+}  // namespace
+
+BOOL WINAPI note_stop_request(DWORD) { return stop_requested.exchange(true) ? FALSE : TRUE; }
+
+bool stop_was_requested() { return stop_requested.load(); }
 
 }  // namespace tavo

@@ -1,4 +1,5 @@
-// Small helpers shared by the Win32 platform files: owned handles, error texts, file-system paths.
+// Small helpers shared by the Win32 platform files: owned handles, error texts, file-system paths,
+// the console's stop requests.
 #pragma once
 
 #include <windows.h>
@@ -75,5 +76,14 @@ Status system_error(DWORD code);
 // The path as the W file functions take it: UTF-16, in the extended-length form, so that a path
 // longer than 260 characters still works and is never cut.
 std::wstring file_system_path(std::string_view path);
+
+// The console control handler of a run over a tree. Ctrl+C, Ctrl+Break and closing the console ask
+// the run to stop (the system ends the process anyway a few seconds after its console is closed),
+// and the first such request is noted (stop_was_requested) and handled. A later one
+// is left to the system's own handler, which ends the process at once, as a second Ctrl+C does on
+// Linux: a run stuck on a hung network share can still be ended. Its temporary files go with it, as
+// they are marked to be deleted when closed. It runs on a thread the system starts for it.
+BOOL WINAPI note_stop_request(DWORD event);
+bool stop_was_requested();
 
 }  // namespace tavo

@@ -28,6 +28,10 @@ std::string to_utf8(std::wstring_view text) {
   return out;
 }
 
+bool entry_name_to_utf8(std::u16string_view name, std::string& out) {
+  return utf16_to_utf8(name, out, LoneSurrogate::drop);
+}
+
 std::wstring to_wide(std::string_view text) {
   std::wstring out;
   out.reserve(text.size());

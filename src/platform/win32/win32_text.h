@@ -12,6 +12,11 @@ namespace tavo {
 // after the trip through the core.
 std::string to_utf8(std::wstring_view text);
 
+// An entry's name as a folder listing hands it to the core, into the listing's one buffer: UTF-8
+// with each unpaired surrogate dropped, as the page shows names. False when one was dropped: the
+// name then no longer names the entry, and may name another.
+bool entry_name_to_utf8(std::u16string_view name, std::string& out);
+
 // UTF-8 to UTF-16; also reverses to_utf8 for unpaired surrogates. Each ill-formed sequence becomes
 // one U+FFFD.
 std::wstring to_wide(std::string_view text);
