@@ -2,7 +2,8 @@
 # One test of Tavo.exe's stand-ins for phone media under Wine, on a copy of the run's prefix: the
 # picture library's own jobs run by shrink_jobs.exe on clips and photos made here.
 # wine_media_case.sh CASE PREFIX_DIR SHRINK_JOBS_EXE
-# Wine's Media Foundation decodes through GStreamer (H.264 and VP9 through gstreamer1.0-libav); its
+# Wine's Media Foundation decodes through GStreamer (H.264 through gstreamer1.0-libav; Wine 8 opens no
+# WebM, so WebM clips are left to a real Windows); its
 # imaging component has no HEIF decoder, so HEIC photos are tested as a system without the extension.
 set -euo pipefail
 # shellcheck source=SCRIPTDIR/wine_lib.sh
@@ -14,6 +15,7 @@ set -euo pipefail
 }
 CASE=$1
 TEMPLATE=$(realpath -m "$2") SHRINK_JOBS_EXE=$(realpath -m "$3")
+FAILURE_SHOT= # nothing is shown on a screen
 
 setup() {
   skip_without_wine
@@ -72,7 +74,7 @@ make_fading_clip() {  # file [ffmpeg output option...]
     "$@" "$file"
 }
 
-# Posters of an H.264 MP4 that fades in, a clip shorter than the poster's second and a VP9 WebM, beside
+# Posters of an H.264 MP4 that fades in and of a clip shorter than the poster's second, beside
 # an audio-only MP4, an empty MOV and a folder named .mov, all in one run: each poster fits the
 # thumbnail box the right way up, each bad file is named with a plain reason, and the run goes on.
 case_video_posters() {
@@ -81,22 +83,18 @@ case_video_posters() {
   make_fading_clip "$dir/fade.mp4" -c:v libx264 -pix_fmt yuv420p
   ffmpeg -loglevel error -y -f lavfi -i 'color=c=0x00C800:s=320x240:r=25:d=0.4' -c:v libx264 -pix_fmt yuv420p \
     "$dir/short.mp4"
-  ffmpeg -loglevel error -y -f lavfi -i 'testsrc=size=480x360:rate=25:duration=2' -c:v libvpx-vp9 -b:v 200k \
-    "$dir/clip.webm"
   ffmpeg -loglevel error -y -f lavfi -i 'sine=duration=2' -c:a aac "$dir/audio.mp4"
   : >"$dir/empty.mov"
   run_jobs poster "$dir/fade.mp4" "$dir/fade.jpg" poster "$dir/short.mp4" "$dir/short.jpg" \
     poster "$dir/audio.mp4" "$dir/audio.jpg" poster "$dir/empty.mov" "$dir/empty.jpg" \
-    poster "$dir/folder.mov" "$dir/folder.jpg" poster "$dir/clip.webm" "$dir/clip.jpg"
+    poster "$dir/folder.mov" "$dir/folder.jpg"
   expect_line "fade.mp4: made"
   expect_line "short.mp4: made"
-  expect_line "clip.webm: made"
   expect_line "audio.mp4: failed (missing none): the file holds no video"
   expect_line "empty.mov: failed (missing none): "
   expect_line "folder.mov: failed (missing none): "
   expect_picture "$dir/fade.jpg" "JPEG 341 192"
   expect_picture "$dir/short.jpg" "JPEG 256 192"
-  expect_picture "$dir/clip.jpg" "JPEG 256 192"
   [ ! -e "$dir/audio.jpg" ] && [ ! -e "$dir/empty.jpg" ] || fail "a failed job wrote a poster"
   # Past the black frames, and the right way up: red above, blue below.
   local top bottom green
