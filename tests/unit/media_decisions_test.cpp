@@ -134,7 +134,7 @@ PixelBuffer flat_frame(uint8_t value, int lit_pixels = 0, uint8_t lit_value = 25
   return frame;
 }
 
-TEST(PosterChoice, BlackFramesAreTellFromDarkScenes) {
+TEST(PosterChoice, BlackFramesAreToldFromDarkScenes) {
   EXPECT_TRUE(is_black_frame(flat_frame(0)));
   EXPECT_TRUE(is_black_frame(flat_frame(16)));      // video black
   EXPECT_TRUE(is_black_frame(flat_frame(16, 5)));   // a few stray bright pixels: noise

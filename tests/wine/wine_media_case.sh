@@ -74,7 +74,8 @@ make_fading_clip() {  # file [ffmpeg output option...]
     "$@" "$file"
 }
 
-# Posters of an H.264 MP4 that fades in and of a clip shorter than the poster's second, beside
+# Posters of an H.264 MP4 that fades in, of a clip shorter than the poster's second and of a phone's
+# MOV, beside
 # an audio-only MP4, an empty MOV and a folder named .mov, all in one run: each poster fits the
 # thumbnail box the right way up, each bad file is named with a plain reason, and the run goes on.
 case_video_posters() {
@@ -83,18 +84,23 @@ case_video_posters() {
   make_fading_clip "$dir/fade.mp4" -c:v libx264 -pix_fmt yuv420p
   ffmpeg -loglevel error -y -f lavfi -i 'color=c=0x00C800:s=320x240:r=25:d=0.4' -c:v libx264 -pix_fmt yuv420p \
     "$dir/short.mp4"
+  # A phone's QuickTime clip: H.264 in a .MOV.
+  ffmpeg -loglevel error -y -f lavfi -i 'testsrc=size=480x360:rate=30:duration=2' -c:v libx264 -pix_fmt yuv420p \
+    "$dir/IMG_3.MOV"
   ffmpeg -loglevel error -y -f lavfi -i 'sine=duration=2' -c:a aac "$dir/audio.mp4"
   : >"$dir/empty.mov"
   run_jobs poster "$dir/fade.mp4" "$dir/fade.jpg" poster "$dir/short.mp4" "$dir/short.jpg" \
     poster "$dir/audio.mp4" "$dir/audio.jpg" poster "$dir/empty.mov" "$dir/empty.jpg" \
-    poster "$dir/folder.mov" "$dir/folder.jpg"
+    poster "$dir/folder.mov" "$dir/folder.jpg" poster "$dir/IMG_3.MOV" "$dir/IMG_3.jpg"
   expect_line "fade.mp4: made"
   expect_line "short.mp4: made"
+  expect_line "IMG_3.MOV: made"
   expect_line "audio.mp4: failed (missing none): the file holds no video"
   expect_line "empty.mov: failed (missing none): "
   expect_line "folder.mov: failed (missing none): "
   expect_picture "$dir/fade.jpg" "JPEG 341 192"
   expect_picture "$dir/short.jpg" "JPEG 256 192"
+  expect_picture "$dir/IMG_3.jpg" "JPEG 256 192"
   [ ! -e "$dir/audio.jpg" ] && [ ! -e "$dir/empty.jpg" ] || fail "a failed job wrote a poster"
   # Past the black frames, and the right way up: red above, blue below.
   local top bottom green
@@ -142,6 +148,22 @@ EOF
   read -r -a right <<<"$(colour_at "$dir/turned.jpg" 90 96)"
   read -r -a left <<<"$(colour_at "$dir/turned.jpg" 15 96)"
   ((right[0] > 200 && left[2] > 200)) || fail "turned.jpg is not upright: right ${right[*]}, left ${left[*]}"
+}
+
+# A Windows without Media Foundation (an "N" edition), played by Wine with its Media Foundation turned
+# off: the program still starts, the clip fails naming the Media Feature Pack, and a JPEG in the same
+# run is made.
+case_video_without_media_foundation() {
+  local dir=$WORK/Edition
+  mkdir -p "$dir"
+  ffmpeg -loglevel error -y -f lavfi -i 'testsrc=size=320x240:rate=25:duration=2' -c:v libx264 -pix_fmt yuv420p \
+    "$dir/clip.mp4"
+  convert -size 400x300 xc:green -quality 90 "$dir/photo.jpg"
+  WINEDLLOVERRIDES="$WINEDLLOVERRIDES;mfplat,mfreadwrite=d" run_jobs poster "$dir/clip.mp4" "$dir/clip.jpg" \
+    thumbnail "$dir/photo.jpg" "$dir/photo_t.jpg"
+  expect_line "clip.mp4: failed (missing video): this Windows has no Media Foundation (install the Media Feature Pack)"
+  expect_line "photo.jpg: made"
+  expect_picture "$dir/photo_t.jpg" "JPEG 256 192"
 }
 
 # Wine's imaging component has no HEIF decoder, as a Windows without the HEIF Image Extensions: both
