@@ -133,7 +133,8 @@ PixelBuffer scaled_pixels(IWICImagingFactory* factory, IWICBitmapSource* source,
 
 // The orientation a HEIF decoder reports for the frame through the system's photo metadata (the
 // photo's rotation and mirroring, numbered as EXIF numbers them); 1 where it reports none. WIC's HEIF
-// decoder hands out the pixels as they are coded and names the turn that shows them separately.
+// decoder names the turn (its WICHeifOrientation property, which the photo metadata policy reads)
+// apart from the pixels, which are taken to be as coded, as its JPEG decoder hands them out.
 int heif_orientation(IWICBitmapFrameDecode* frame) {
   ComPtr<IWICMetadataQueryReader> metadata;
   if (FAILED(frame->GetMetadataQueryReader(metadata.out()))) return 1;
