@@ -36,7 +36,11 @@ TEST(HeifBrand, TellsHeifAndHevcFromTheBrands) {
       // A brand past the box's own size belongs to the next box and is not read.
       {"a brand after the box", ftyp("isom", "isom") + "heic", false, false},
       {"a JPEG", "\xFF\xD8\xFF\xE0 JFIF and more bytes", false, false},
-      {"a cut-off box", std::string("\0\0\0\x18" "ftyphe", 10), false, false},
+      {"a cut-off box",
+       std::string("\0\0\0\x18"
+                   "ftyphe",
+                   10),
+       false, false},
   };
   for (const Case& c : cases) {
     const HeifBrand brand = heif_brand(c.head);
@@ -54,9 +58,8 @@ TEST(MissingDecoder, HeifPhotoNamesTheExtensionItLacks) {
     MissingDecoder missing;
   } cases[] = {
       {false, heic, false, MissingDecoder::heif},  // neither extension: the HEIF one first
-      {false, heic, true, MissingDecoder::heif},
-      {true, heic, false, MissingDecoder::hevc},
-      {true, heic, true, MissingDecoder::none},      // both there: the file itself is broken
+      {false, heic, true, MissingDecoder::heif},     {true, heic, false, MissingDecoder::hevc},
+      {true, heic, true, MissingDecoder::none},       // both there: the file itself is broken
       {true, av1_heif, false, MissingDecoder::none},  // needs no HEVC decoder
       {false, no_heif, false, MissingDecoder::none},  // a broken JPEG is no missing extension
   };
@@ -115,8 +118,8 @@ TEST(PosterRotation, TurnsAsTheClipWasRecorded) {
     int white_x, white_y;  // one pixel that is white after the turn
     int black_x, black_y;  // one that is black
   } cases[] = {
-      {0, 4, 2, 0, 1, 1, 1},    {90, 2, 4, 1, 0, 1, 3},  {180, 4, 2, 3, 0, 0, 0},
-      {270, 2, 4, 0, 3, 0, 0},  {45, 4, 2, 0, 0, 3, 0},  // not a quarter: left as stored
+      {0, 4, 2, 0, 1, 1, 1},   {90, 2, 4, 1, 0, 1, 3}, {180, 4, 2, 3, 0, 0, 0},
+      {270, 2, 4, 0, 3, 0, 0}, {45, 4, 2, 0, 0, 3, 0},  // not a quarter: left as stored
   };
   for (const Case& c : cases) {
     const PixelBuffer upright = turned_upright(stored, orientation_of_rotation(c.degrees));
@@ -136,8 +139,8 @@ PixelBuffer flat_frame(uint8_t value, int lit_pixels = 0, uint8_t lit_value = 25
 
 TEST(PosterChoice, BlackFramesAreToldFromDarkScenes) {
   EXPECT_TRUE(is_black_frame(flat_frame(0)));
-  EXPECT_TRUE(is_black_frame(flat_frame(16)));      // video black
-  EXPECT_TRUE(is_black_frame(flat_frame(16, 5)));   // a few stray bright pixels: noise
+  EXPECT_TRUE(is_black_frame(flat_frame(16)));       // video black
+  EXPECT_TRUE(is_black_frame(flat_frame(16, 5)));    // a few stray bright pixels: noise
   EXPECT_FALSE(is_black_frame(flat_frame(16, 20)));  // a night scene with lights
   EXPECT_FALSE(is_black_frame(flat_frame(60)));      // a dim but grey frame
   EXPECT_TRUE(is_black_frame(PixelBuffer{}));
@@ -185,7 +188,7 @@ TEST(DecodedFrame, Nv12BecomesBgraInVideoRange) {
     for (int x = 0; x < 4; ++x) planes[size_t(y) * stride + x] = y < 2 ? 126 : 81;
   uint8_t* chroma = planes.data() + stride * height;
   for (int x = 0; x < 4; x += 2) {
-    chroma[x] = 128, chroma[x + 1] = 128;                  // rows 0-1: no colour
+    chroma[x] = 128, chroma[x + 1] = 128;                   // rows 0-1: no colour
     chroma[stride + x] = 90, chroma[stride + x + 1] = 240;  // rows 2-3: red in BT.601
   }
   const PixelBuffer bgra = nv12_to_bgra(planes.data(), stride, height, {0, 0, 4, 3});

@@ -22,7 +22,7 @@ int wmain(int argc, wchar_t** argv) {
   std::vector<std::wstring> outputs;
   for (int at = 1; at + 2 < argc; at += 3) {
     const std::wstring make = argv[at];
-    const StandIn stand_in = make == L"poster" ? StandIn::poster
+    const StandIn stand_in = make == L"poster"         ? StandIn::poster
                              : make == L"display_copy" ? StandIn::display_copy
                                                        : StandIn::thumbnail;
     jobs.push_back({to_utf8(argv[at + 1]), ThumbnailFormat::jpeg, stand_in});

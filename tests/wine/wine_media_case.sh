@@ -14,8 +14,8 @@ set -euo pipefail
   exit 2
 }
 CASE=$1
-TEMPLATE=$(realpath -m "$2") SHRINK_JOBS_EXE=$(realpath -m "$3")
-FAILURE_SHOT= # nothing is shown on a screen
+# shellcheck disable=SC2034  # TEMPLATE and FAILURE_SHOT are read by wine_lib.sh
+TEMPLATE=$(realpath -m "$2") SHRINK_JOBS_EXE=$(realpath -m "$3") FAILURE_SHOT= # nothing is shown on a screen
 
 setup() {
   skip_without_wine
@@ -101,7 +101,7 @@ case_video_posters() {
   expect_picture "$dir/fade.jpg" "JPEG 341 192"
   expect_picture "$dir/short.jpg" "JPEG 256 192"
   expect_picture "$dir/IMG_3.jpg" "JPEG 256 192"
-  [ ! -e "$dir/audio.jpg" ] && [ ! -e "$dir/empty.jpg" ] || fail "a failed job wrote a poster"
+  if [ -e "$dir/audio.jpg" ] || [ -e "$dir/empty.jpg" ]; then fail "a failed job wrote a poster"; fi
   # Past the black frames, and the right way up: red above, blue below.
   local top bottom green
   read -r -a top <<<"$(colour_at "$dir/fade.jpg" 170 30)"
@@ -179,7 +179,7 @@ case_heif_without_decoder() {
   [ "$(grep -cF -- "IMG_2.HEIC: $reason" "$WORK/run/jobs")" = 2 ] || fail "the HEIC did not fail twice with: $reason"
   expect_line "IMG_1.JPG: made"
   expect_picture "$dir/IMG_1_t.JPG" "JPEG 256 192"
-  [ ! -e "$dir/IMG_2_t.HEIC.jpg" ] && [ ! -e "$dir/IMG_2_w.HEIC.jpg" ] || fail "a stand-in of the HEIC was written"
+  if [ -e "$dir/IMG_2_t.HEIC.jpg" ] || [ -e "$dir/IMG_2_w.HEIC.jpg" ]; then fail "a stand-in of the HEIC was written"; fi
 }
 
 setup

@@ -15,8 +15,8 @@ uint32_t big_endian(std::string_view bytes, size_t at) {
 
 // Media Foundation's own HRESULTs for "no decoder takes this format", spelled out here so that this
 // file needs no system header.
-constexpr int32_t kCodecNotFound = int32_t(0xC00D5212);     // MF_E_TOPO_CODEC_NOT_FOUND
-constexpr int32_t kInvalidMediaType = int32_t(0xC00D36B4);  // MF_E_INVALIDMEDIATYPE
+constexpr int32_t kCodecNotFound = int32_t(0xC00D5212);        // MF_E_TOPO_CODEC_NOT_FOUND
+constexpr int32_t kInvalidMediaType = int32_t(0xC00D36B4);     // MF_E_INVALIDMEDIATYPE
 constexpr int32_t kTopologyUnsupported = int32_t(0xC00D5214);  // MF_E_TOPO_UNSUPPORTED
 
 std::string fourcc_text(uint32_t code) {

@@ -144,8 +144,8 @@ PixelBuffer frame_pixels(IMFSample* sample, const FrameLayout& layout) {
   LONG pitch = 0;
   BYTE* data = nullptr;
   DWORD length = 0;
-  bool two_dimensional = SUCCEEDED(buffer->QueryInterface(IID_PPV_ARGS(flat.out()))) &&
-                         SUCCEEDED(flat->Lock2D(&first_row, &pitch));
+  bool two_dimensional =
+      SUCCEEDED(buffer->QueryInterface(IID_PPV_ARGS(flat.out()))) && SUCCEEDED(flat->Lock2D(&first_row, &pitch));
   if (!two_dimensional) {
     check(buffer->Lock(&data, nullptr, &length), VideoStep::read);
     pitch = layout.stride;
@@ -182,8 +182,8 @@ PosterFrame read_frame(const MediaFoundation& mf, const std::string& path) {
   // waiting for bytes. The reader then opens the file itself, for reading and shared.
   {
     const FileHandle file(CreateFileW(file_system_path(path).c_str(), GENERIC_READ,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                      0, nullptr));
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0,
+                                      nullptr));
     if (!file) return {{}, 1, system_error(GetLastError()).error, MissingDecoder::none};
     if (GetFileType(file.get()) != FILE_TYPE_DISK) return {{}, 1, "not a regular file", MissingDecoder::none};
   }

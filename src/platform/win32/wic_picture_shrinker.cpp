@@ -233,10 +233,9 @@ ShrinkResult poster(IWICImagingFactory* factory, IWICBitmapEncoder* encoder, con
                                         UINT(frame.width) * 4, UINT(frame.bytes.size()),
                                         const_cast<BYTE*>(frame.bytes.data()), bitmap.out()),
         "memory");
-  const PixelBuffer pixels = turned_upright(
-      scaled_pixels(factory, bitmap.get(), UINT(frame.width), UINT(frame.height), read->orientation,
-                    {kThumbnailMaxWidth, kThumbnailHeight}),
-      read->orientation);
+  const PixelBuffer pixels = turned_upright(scaled_pixels(factory, bitmap.get(), UINT(frame.width), UINT(frame.height),
+                                                          read->orientation, {kThumbnailMaxWidth, kThumbnailHeight}),
+                                            read->orientation);
   return {encoded(encoder, without_alpha(pixels), kThumbnailJpegQuality), {}};
 }
 
