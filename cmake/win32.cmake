@@ -9,6 +9,8 @@ configure_file(res/tavo.rc.in ${generated_dir}/tavo.rc @ONLY)
 
 add_executable(Tavo WIN32
   src/main/main_win32.cpp
+  src/platform/win32/media_decisions.cpp
+  src/platform/win32/mf_poster_frame.cpp
   src/platform/win32/wic_picture_shrinker.cpp
   src/platform/win32/win32_console.cpp
   src/platform/win32/win32_folder_dialog.cpp
@@ -21,8 +23,10 @@ add_executable(Tavo WIN32
   ${generated_dir}/tavo.rc
 )
 # The Windows Imaging Component (windowscodecs) makes the thumbnails through COM (ole32); uuid
-# holds the ids of its classes and interfaces.
-target_link_libraries(Tavo PRIVATE tavo_core shell32 ole32 uuid windowscodecs)
+# holds the ids of its classes and interfaces, mfuuid those of Media Foundation. Media Foundation
+# itself (mfplat, mfreadwrite) is loaded when a video needs it, not imported: "N" editions of Windows
+# lack it, and the exe must start there.
+target_link_libraries(Tavo PRIVATE tavo_core shell32 ole32 uuid mfuuid windowscodecs)
 # wWinMain takes the command line as UTF-16; -static keeps the C++ runtime inside the exe; without a
 # link time stamp the same sources give the same exe.
 target_link_options(Tavo PRIVATE -municode -static -Wl,--no-insert-timestamp)

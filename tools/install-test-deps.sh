@@ -26,6 +26,7 @@ packages=(
   fonts-noto-color-emoji fonts-wqy-microhei   # the magnifier and the zoom arrows in tools/screenshots.sh
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix  # Tavo.exe, 32 and 64 bits (with their binutils)
   wine wine64 xvfb xauth xdotool x11-utils    # virtual displays and real key presses (tests/wine, tests/browser)
+  gstreamer1.0-plugins-good gstreamer1.0-libav  # Wine's Media Foundation reads MP4 and MOV and decodes H.264 through them (tests/wine)
   fonts-wine libxrender1 libxrandr2 libxi6    # Wine's recommended fonts and X extensions, for readable boxes
   python3-pefile                              # reading the exes' resources (tests/wine/inspect_exe.py)
   zenity libglib2.0-bin                       # the Linux dialogs and notices; gio launches the desktop entry (tests/desktop)

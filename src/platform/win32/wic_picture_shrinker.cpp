@@ -7,6 +7,7 @@
 #include <wincodec.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <condition_variable>
 #include <cstdio>
@@ -19,30 +20,15 @@
 #include "imaging/decode_budget.h"
 #include "imaging/exif_orientation.h"
 #include "imaging/upright_pixels.h"
+#include "platform/win32/com_ptr.h"
+#include "platform/win32/media_decisions.h"
+#include "platform/win32/mf_poster_frame.h"
+#include "platform/win32/time_limit.h"
 #include "platform/win32/win32_support.h"
 
 namespace tavo {
 
 namespace {
-
-// Owns one reference to a COM object.
-template <typename Interface>
-class ComPtr {
- public:
-  ComPtr() = default;
-  ComPtr(const ComPtr&) = delete;
-  ComPtr& operator=(const ComPtr&) = delete;
-  ~ComPtr() {
-    if (object_) object_->Release();
-  }
-  Interface* operator->() const { return object_; }
-  Interface* get() const { return object_; }
-  // Where a function that hands out a new reference puts it.
-  Interface** out() { return &object_; }
-
- private:
-  Interface* object_ = nullptr;
-};
 
 // Windows 10's high-quality cubic filter, which older headers do not name.
 constexpr auto kHighQualityCubic = static_cast<WICBitmapInterpolationMode>(4);
@@ -100,29 +86,14 @@ std::string file_head(HANDLE file) {
 // converter before the scaler may hold the whole frame in 8-bit BGRA or less.
 uint64_t decoded_bytes(UINT width, UINT height) { return uint64_t{width} * height * 4; }
 
-// The picture shrunk into the thumbnail box as 8-bit BGRA, which every system's converter makes from
-// every format it decodes (Wine's cannot make BGR from grey).
-// The decoder reads the picture through its file handle as far as it needs, so that no copy of a
-// file of any size is made; its decoded pixels wait for their share of the budget.
-PixelBuffer shrunk_pixels(IWICImagingFactory* factory, HANDLE picture, int orientation, DecodeBudget& budget) {
-  // Made before the decoder and so given back after it is released with all it holds.
-  std::optional<BudgetShare> decoding;
-  ComPtr<IWICBitmapDecoder> decoder;
-  check(factory->CreateDecoderFromFileHandle(reinterpret_cast<ULONG_PTR>(picture), nullptr,
-                                             WICDecodeMetadataCacheOnDemand, decoder.out()),
-        "not a picture this system can read");
-  ComPtr<IWICBitmapFrameDecode> frame;
-  check(decoder->GetFrame(0, frame.out()), "no picture in the file");
-  UINT width = 0, height = 0;
-  check(frame->GetSize(&width, &height), "picture size");
-  if (width == 0 || height == 0 || width > INT_MAX || height > INT_MAX) throw Failure{"the picture has no pixels"};
-  // The pixels are decoded on demand, when the converter at the end of the chain is asked for them.
-  decoding.emplace(budget, decoded_bytes(width, height));
-
+// The source (width x height, stored turned by the orientation) shrunk into the box as 8-bit BGRA,
+// which every system's converter makes from every format it decodes (Wine's cannot make BGR from grey).
+PixelBuffer scaled_pixels(IWICImagingFactory* factory, IWICBitmapSource* source, UINT width, UINT height,
+                          int orientation, PixelSize box) {
   // The box holds the upright picture; a picture stored a quarter turned is shrunk with its sides swapped.
   const bool swapped = swaps_sides(orientation);
   const PixelSize upright{int(swapped ? height : width), int(swapped ? width : height)};
-  PixelSize fitted = fitted_size(upright, {kThumbnailMaxWidth, kThumbnailHeight});
+  PixelSize fitted = fitted_size(upright, box);
   if (swapped) std::swap(fitted.width, fitted.height);
 
   // Pictures already in 8-bit colour are scaled straight from the decoder, which lets a JPEG decoder
@@ -130,13 +101,12 @@ PixelBuffer shrunk_pixels(IWICImagingFactory* factory, HANDLE picture, int orien
   // system's scaler takes (Wine's converter cannot make 8-bit colour from grey at the end of the chain).
   const WICPixelFormatGUID wanted = GUID_WICPixelFormat32bppBGRA;
   WICPixelFormatGUID stored{};
-  check(frame->GetPixelFormat(&stored), "pixel format");
+  check(source->GetPixelFormat(&stored), "pixel format");
   ComPtr<IWICFormatConverter> converted;
-  IWICBitmapSource* source = frame.get();
   if (!IsEqualGUID(stored, GUID_WICPixelFormat24bppBGR) && !IsEqualGUID(stored, GUID_WICPixelFormat32bppBGR) &&
       !IsEqualGUID(stored, wanted)) {
     check(factory->CreateFormatConverter(converted.out()), "pixel format");
-    check(converted->Initialize(frame.get(), wanted, WICBitmapDitherTypeNone, nullptr, 0, WICBitmapPaletteTypeCustom),
+    check(converted->Initialize(source, wanted, WICBitmapDitherTypeNone, nullptr, 0, WICBitmapPaletteTypeCustom),
           "pixel format");
     source = converted.get();
   }
@@ -161,6 +131,46 @@ PixelBuffer shrunk_pixels(IWICImagingFactory* factory, HANDLE picture, int orien
   return pixels;
 }
 
+// The orientation a HEIF decoder reports for the frame through the system's photo metadata (the
+// photo's rotation and mirroring, numbered as EXIF numbers them); 1 where it reports none. WIC's HEIF
+// decoder names the turn (its WICHeifOrientation property, which the photo metadata policy reads)
+// apart from the pixels, which are taken to be as coded, as its JPEG decoder hands them out.
+int heif_orientation(IWICBitmapFrameDecode* frame) {
+  ComPtr<IWICMetadataQueryReader> metadata;
+  if (FAILED(frame->GetMetadataQueryReader(metadata.out()))) return 1;
+  PROPVARIANT value;
+  PropVariantInit(&value);
+  int orientation = 1;
+  if (SUCCEEDED(metadata->GetMetadataByName(L"System.Photo.Orientation", &value)) && value.vt == VT_UI2 &&
+      value.uiVal >= 1 && value.uiVal <= 8)
+    orientation = value.uiVal;
+  PropVariantClear(&value);
+  return orientation;
+}
+
+// The picture shrunk into the box as 8-bit BGRA, and the orientation that shows it upright: the one
+// given, or for a HEIF photo (heif set) the one its decoder reports.
+// The decoder reads the picture through its file handle as far as it needs, so that no copy of a
+// file of any size is made; its decoded pixels wait for their share of the budget.
+PixelBuffer shrunk_pixels(IWICImagingFactory* factory, HANDLE picture, bool heif, int& orientation, PixelSize box,
+                          DecodeBudget& budget) {
+  // Made before the decoder and so given back after it is released with all it holds.
+  std::optional<BudgetShare> decoding;
+  ComPtr<IWICBitmapDecoder> decoder;
+  check(factory->CreateDecoderFromFileHandle(reinterpret_cast<ULONG_PTR>(picture), nullptr,
+                                             WICDecodeMetadataCacheOnDemand, decoder.out()),
+        "not a picture this system can read");
+  ComPtr<IWICBitmapFrameDecode> frame;
+  check(decoder->GetFrame(0, frame.out()), "no picture in the file");
+  UINT width = 0, height = 0;
+  check(frame->GetSize(&width, &height), "picture size");
+  if (width == 0 || height == 0 || width > INT_MAX || height > INT_MAX) throw Failure{"the picture has no pixels"};
+  if (heif) orientation = heif_orientation(frame.get());
+  // The pixels are decoded on demand, when the converter at the end of the chain is asked for them.
+  decoding.emplace(budget, decoded_bytes(width, height));
+  return scaled_pixels(factory, frame.get(), width, height, orientation, box);
+}
+
 // BGRA pixels as BGR, for an encoder without transparency.
 PixelBuffer without_alpha(const PixelBuffer& bgra) {
   PixelBuffer bgr{bgra.width, bgra.height, 3, {}};
@@ -171,7 +181,7 @@ PixelBuffer without_alpha(const PixelBuffer& bgra) {
 }
 
 // The encoded thumbnail; nothing but the pixels and, for JPEG, the quality is handed to the encoder.
-std::string encoded(IWICBitmapEncoder* encoder, const PixelBuffer& pixels) {
+std::string encoded(IWICBitmapEncoder* encoder, const PixelBuffer& pixels, int jpeg_quality) {
   ComPtr<IStream> memory;
   check(CreateStreamOnHGlobal(nullptr, TRUE, memory.out()), "memory");
   check(encoder->Initialize(memory.get(), WICBitmapEncoderNoCache), "encoder");
@@ -183,7 +193,7 @@ std::string encoded(IWICBitmapEncoder* encoder, const PixelBuffer& pixels) {
     option.pstrName = const_cast<wchar_t*>(L"ImageQuality");
     VARIANT quality{};  // zeroed, as VariantInit would leave it, without importing oleaut32
     quality.vt = VT_R4;
-    quality.fltVal = kThumbnailJpegQuality / 100.0f;
+    quality.fltVal = jpeg_quality / 100.0f;
     check(options->Write(1, &option, &quality), "JPEG quality");
   }
   check(frame->Initialize(options.get()), "encoder");
@@ -209,8 +219,42 @@ std::string encoded(IWICBitmapEncoder* encoder, const PixelBuffer& pixels) {
   return bytes;
 }
 
+// A video's poster: its frame read under the time limit, shrunk into the thumbnail box, turned upright
+// by the clip's rotation and encoded as JPEG.
+ShrinkResult poster(IWICImagingFactory* factory, IWICBitmapEncoder* encoder, const ShrinkJob& job) {
+  const std::string path = job.picture;
+  std::optional<PosterFrame> read = run_with_time_limit<PosterFrame>(
+      [path] { return read_poster_frame(path); }, std::chrono::duration<double>(kVideoTimeLimitSeconds));
+  if (!read) return {{}, video_time_limit_reason(kVideoTimeLimitSeconds)};
+  if (!read->frame) return {{}, read->error, read->missing};
+  const PixelBuffer& frame = *read->frame;
+  ComPtr<IWICBitmap> bitmap;
+  check(factory->CreateBitmapFromMemory(UINT(frame.width), UINT(frame.height), GUID_WICPixelFormat32bppBGRA,
+                                        UINT(frame.width) * 4, UINT(frame.bytes.size()),
+                                        const_cast<BYTE*>(frame.bytes.data()), bitmap.out()),
+        "memory");
+  const PixelBuffer pixels = turned_upright(scaled_pixels(factory, bitmap.get(), UINT(frame.width), UINT(frame.height),
+                                                          read->orientation, {kThumbnailMaxWidth, kThumbnailHeight}),
+                                            read->orientation);
+  return {encoded(encoder, without_alpha(pixels), kThumbnailJpegQuality), {}};
+}
+
+// A HEIF photo that failed, where the system lacks a decoder for it: the reason names the extension
+// to install. Anything else keeps the reason it failed with.
+ShrinkResult heif_failure(IWICImagingFactory* factory, HeifBrand brand, std::string reason) {
+  ComPtr<IWICBitmapDecoder> decoder;
+  const bool heif_decoder = SUCCEEDED(factory->CreateDecoder(GUID_ContainerFormatHeif, nullptr, decoder.out()));
+  const MissingDecoder missing =
+      missing_heif_decoder(heif_decoder, brand, heif_decoder && brand.hevc ? hevc_decoder_installed() : true);
+  if (missing == MissingDecoder::none) return {{}, std::move(reason)};
+  return {{}, heif_failure_reason(missing), missing};
+}
+
 ShrinkResult shrink_one(IWICImagingFactory* factory, const ShrinkJob& job, DecodeBudget& budget) {
+  HeifBrand brand;
   try {
+    // WIC has no AVIF encoder: an AVIF picture keeps no thumbnail and is shown as it is.
+    if (job.format == ThumbnailFormat::avif) return {{}, "this system has no AVIF encoder, so no thumbnail is made"};
     const GUID container = job.format == ThumbnailFormat::jpeg  ? GUID_ContainerFormatJpeg
                            : job.format == ThumbnailFormat::png ? GUID_ContainerFormatPng
                                                                 : GUID_ContainerFormatWebp;
@@ -221,13 +265,22 @@ ShrinkResult shrink_one(IWICImagingFactory* factory, const ShrinkJob& job, Decod
               job.format == ThumbnailFormat::webp ? "this system has no WebP encoder, so no thumbnail is made"
                                                   : "this system has no encoder for the thumbnail's format"};
     }
+    if (job.make == StandIn::poster) return poster(factory, encoder.get(), job);
     const FileHandle picture = open_picture(job.picture);
-    // WIC's own reading of the orientation is missing from some systems, so the core reads it.
-    const int orientation = job.format == ThumbnailFormat::jpeg ? jpeg_exif_orientation(file_head(picture.get())) : 1;
-    PixelBuffer pixels = turned_upright(shrunk_pixels(factory, picture.get(), orientation, budget), orientation);
+    // WIC's own reading of a JPEG's orientation is missing from some systems, so the core reads it; a
+    // HEIF photo's comes from its decoder.
+    const std::string head = job.format == ThumbnailFormat::jpeg ? file_head(picture.get()) : std::string();
+    brand = heif_brand(head);
+    int orientation = brand.heif ? 1 : jpeg_exif_orientation(head);
+    const bool display_copy = job.make == StandIn::display_copy;
+    const PixelSize box = display_copy ? PixelSize{kDisplayCopyLongSide, kDisplayCopyLongSide}
+                                       : PixelSize{kThumbnailMaxWidth, kThumbnailHeight};
+    PixelBuffer shrunk = shrunk_pixels(factory, picture.get(), brand.heif, orientation, box, budget);
+    PixelBuffer pixels = turned_upright(shrunk, orientation);
     if (job.format == ThumbnailFormat::jpeg) pixels = without_alpha(pixels);
-    return {encoded(encoder.get(), pixels), {}};
+    return {encoded(encoder.get(), pixels, display_copy ? kDisplayCopyJpegQuality : kThumbnailJpegQuality), {}};
   } catch (const Failure& failure) {
+    if (brand.heif) return heif_failure(factory, brand, failure.reason);
     return {{}, failure.reason};
   } catch (const std::bad_alloc&) {
     return {{}, "not enough memory"};

@@ -1,0 +1,187 @@
+#!/usr/bin/env bash
+# One test of Tavo.exe's stand-ins for phone media under Wine, on a copy of the run's prefix: the
+# picture library's own jobs run by shrink_jobs.exe on clips and photos made here.
+# wine_media_case.sh CASE PREFIX_DIR SHRINK_JOBS_EXE
+# Wine's Media Foundation decodes through GStreamer (H.264 through gstreamer1.0-libav; Wine 8 opens no
+# WebM, so WebM clips are left to a real Windows); its
+# imaging component has no HEIF decoder, so HEIC photos are tested as a system without the extension.
+set -euo pipefail
+# shellcheck source=SCRIPTDIR/wine_lib.sh
+. "$(dirname "$0")/wine_lib.sh"
+
+[ $# = 3 ] || {
+  echo "usage: wine_media_case.sh CASE PREFIX_DIR SHRINK_JOBS_EXE" >&2
+  exit 2
+}
+CASE=$1
+# shellcheck disable=SC2034  # TEMPLATE and FAILURE_SHOT are read by wine_lib.sh
+TEMPLATE=$(realpath -m "$2") SHRINK_JOBS_EXE=$(realpath -m "$3") FAILURE_SHOT= # nothing is shown on a screen
+
+setup() {
+  skip_without_wine
+  local tool
+  for tool in ffmpeg ffprobe convert identify vips; do
+    if ! command -v "$tool" >/dev/null; then
+      echo "SKIP: $tool is missing (tools/install-test-deps.sh installs ffmpeg, imagemagick, libvips-tools and gstreamer1.0-libav)" >&2
+      exit "$SKIP_CODE"
+    fi
+  done
+  # 64-bit Wine loads the 64-bit GStreamer plugins.
+  if [ ! -f /usr/lib/x86_64-linux-gnu/gstreamer-1.0/libgstlibav.so ]; then
+    echo "SKIP: GStreamer has no H.264 decoder, so Wine's Media Foundation cannot decode clips (tools/install-test-deps.sh installs gstreamer1.0-libav)" >&2
+    exit "$SKIP_CODE"
+  fi
+  skip_without_builds "$SHRINK_JOBS_EXE"
+  copy_prefix
+  # Nothing here opens a window.
+  unset DISPLAY
+}
+
+# Runs the jobs (MAKE FILE OUTPUT, with Unix paths) and leaves one line a job in $WORK/run/jobs.
+run_jobs() {  # make file output ...
+  local arguments=()
+  while (($#)); do
+    arguments+=("$1" "$(windows_path "$2")" "$(windows_path "$3")")
+    shift 3
+  done
+  "$WINE_LOADER" "$SHRINK_JOBS_EXE" "${arguments[@]}" >"$WORK/run/jobs" 2>"$WORK/run/tavo.log" ||
+    fail "shrink_jobs.exe failed: $(cat "$WORK/run/jobs")"
+  cat "$WORK/run/jobs"
+}
+
+expect_line() {  # text
+  grep -qF -- "$1" "$WORK/run/jobs" || fail "no \"$1\" in: $(cat "$WORK/run/jobs")"
+}
+
+expect_picture() {  # file "FORMAT WIDTH HEIGHT"
+  local actual
+  actual=$(identify -format '%m %w %h' "$1" 2>/dev/null) || fail "$(basename "$1") was not written"
+  [ "$actual" = "$2" ] || fail "$(basename "$1") is $actual, expected $2"
+}
+
+# The red, green and blue (0 to 255) of one pixel.
+colour_at() {  # file x y
+  convert "$1" -format "%[fx:int(255*p{$2,$3}.r)] %[fx:int(255*p{$2,$3}.g)] %[fx:int(255*p{$2,$3}.b)]" info:
+}
+
+# A 3 s clip of 640 x 360 at 25 frames a second, red above blue, black until 1.2 s (past the poster's
+# second, so that the first frames read there are black).
+make_fading_clip() {  # file [ffmpeg output option...]
+  local file=$1
+  shift
+  ffmpeg -loglevel error -y -f lavfi \
+    -i 'color=c=red:s=640x180:r=25:d=3[top];color=c=blue:s=640x180:r=25:d=3[bottom];[top][bottom]vstack,fade=t=in:st=1.2:d=0.04' \
+    "$@" "$file"
+}
+
+# Posters of an H.264 MP4 that fades in, of a clip shorter than the poster's second and of a phone's
+# MOV, beside
+# an audio-only MP4, an empty MOV and a folder named .mov, all in one run: each poster fits the
+# thumbnail box the right way up, each bad file is named with a plain reason, and the run goes on.
+case_video_posters() {
+  local dir=$WORK/Clips
+  mkdir -p "$dir/folder.mov"
+  make_fading_clip "$dir/fade.mp4" -c:v libx264 -pix_fmt yuv420p
+  ffmpeg -loglevel error -y -f lavfi -i 'color=c=0x00C800:s=320x240:r=25:d=0.4' -c:v libx264 -pix_fmt yuv420p \
+    "$dir/short.mp4"
+  # A phone's QuickTime clip: H.264 in a .MOV.
+  ffmpeg -loglevel error -y -f lavfi -i 'testsrc=size=480x360:rate=30:duration=2' -c:v libx264 -pix_fmt yuv420p \
+    "$dir/IMG_3.MOV"
+  ffmpeg -loglevel error -y -f lavfi -i 'sine=duration=2' -c:a aac "$dir/audio.mp4"
+  : >"$dir/empty.mov"
+  run_jobs poster "$dir/fade.mp4" "$dir/fade.jpg" poster "$dir/short.mp4" "$dir/short.jpg" \
+    poster "$dir/audio.mp4" "$dir/audio.jpg" poster "$dir/empty.mov" "$dir/empty.jpg" \
+    poster "$dir/folder.mov" "$dir/folder.jpg" poster "$dir/IMG_3.MOV" "$dir/IMG_3.jpg"
+  expect_line "fade.mp4: made"
+  expect_line "short.mp4: made"
+  expect_line "IMG_3.MOV: made"
+  expect_line "audio.mp4: failed (missing none): the file holds no video"
+  expect_line "empty.mov: failed (missing none): "
+  expect_line "folder.mov: failed (missing none): "
+  expect_picture "$dir/fade.jpg" "JPEG 341 192"
+  expect_picture "$dir/short.jpg" "JPEG 256 192"
+  expect_picture "$dir/IMG_3.jpg" "JPEG 256 192"
+  if [ -e "$dir/audio.jpg" ] || [ -e "$dir/empty.jpg" ]; then fail "a failed job wrote a poster"; fi
+  # Past the black frames, and the right way up: red above, blue below.
+  local top bottom green
+  read -r -a top <<<"$(colour_at "$dir/fade.jpg" 170 30)"
+  read -r -a bottom <<<"$(colour_at "$dir/fade.jpg" 170 160)"
+  ((top[0] > 200 && top[2] < 60 && bottom[2] > 200 && bottom[0] < 60)) ||
+    fail "fade.jpg is black or upside down: top ${top[*]}, bottom ${bottom[*]}"
+  read -r -a green <<<"$(colour_at "$dir/short.jpg" 128 96)"
+  ((green[1] > 170 && green[0] < 50 && green[2] < 50)) || fail "short.jpg is not the clip's green: ${green[*]}"
+}
+
+# A clip recorded upright on a phone held sideways: stored 640 x 360, red above blue, with a display
+# matrix that turns it a quarter clockwise (as ffprobe shows: rotation -90). Its poster must be
+# 108 x 192 with the red on the right. Wine 8's Media Foundation reports no rotation for any clip, so
+# there the case skips, naming what a real Windows must be checked for.
+case_video_rotation() {
+  local dir=$WORK/Turned
+  mkdir -p "$dir"
+  make_fading_clip "$dir/stored.mp4" -c:v libx264 -pix_fmt yuv420p
+  /usr/bin/python3 - "$dir/stored.mp4" "$dir/turned.mp4" <<'EOF'
+import struct, sys
+# Writes the display matrix of every track header (tkhd): a quarter turn clockwise.
+data = bytearray(open(sys.argv[1], 'rb').read())
+at = data.find(b'tkhd')
+while at >= 0:
+    version = data[at + 4]
+    matrix = at + 8 + (32 if version == 1 else 20) + 16
+    struct.pack_into('>9i', data, matrix, 0, 0x10000, 0, -0x10000, 0, 0, 0, 0, 0x40000000)
+    at = data.find(b'tkhd', at + 4)
+open(sys.argv[2], 'wb').write(data)
+EOF
+  local rotation
+  rotation=$(ffprobe -v error -select_streams v -show_entries stream_side_data=rotation -of csv=p=0 "$dir/turned.mp4" | tr -d ',\n')
+  [ "$rotation" = -90 ] || fail "the test clip carries rotation '$rotation', not -90"
+  run_jobs poster "$dir/turned.mp4" "$dir/turned.jpg"
+  expect_line "turned.mp4: made"
+  local size
+  size=$(identify -format '%w %h' "$dir/turned.jpg")
+  if [ "$size" = "341 192" ]; then
+    echo "SKIP: this Media Foundation reports no rotation for a clip turned a quarter (Wine 8 leaves MF_MT_VIDEO_ROTATION at 0). On a real Windows check that Tavo.exe --thumbnails makes a 108 x 192 poster, red on the right, of a clip whose ffprobe rotation is -90." >&2
+    exit "$SKIP_CODE"
+  fi
+  [ "$size" = "108 192" ] || fail "turned.jpg is $size, expected 108 192"
+  local right left
+  read -r -a right <<<"$(colour_at "$dir/turned.jpg" 90 96)"
+  read -r -a left <<<"$(colour_at "$dir/turned.jpg" 15 96)"
+  ((right[0] > 200 && left[2] > 200)) || fail "turned.jpg is not upright: right ${right[*]}, left ${left[*]}"
+}
+
+# A Windows without Media Foundation (an "N" edition), played by Wine with its Media Foundation turned
+# off: the program still starts, the clip fails naming the Media Feature Pack, and a JPEG in the same
+# run is made.
+case_video_without_media_foundation() {
+  local dir=$WORK/Edition
+  mkdir -p "$dir"
+  ffmpeg -loglevel error -y -f lavfi -i 'testsrc=size=320x240:rate=25:duration=2' -c:v libx264 -pix_fmt yuv420p \
+    "$dir/clip.mp4"
+  convert -size 400x300 xc:green -quality 90 "$dir/photo.jpg"
+  WINEDLLOVERRIDES="$WINEDLLOVERRIDES;mfplat,mfreadwrite=d" run_jobs poster "$dir/clip.mp4" "$dir/clip.jpg" \
+    thumbnail "$dir/photo.jpg" "$dir/photo_t.jpg"
+  expect_line "clip.mp4: failed (missing video): this Windows has no Media Foundation (install the Media Feature Pack)"
+  expect_line "photo.jpg: made"
+  expect_picture "$dir/photo_t.jpg" "JPEG 256 192"
+}
+
+# Wine's imaging component has no HEIF decoder, as a Windows without the HEIF Image Extensions: both
+# stand-ins of a HEIC photo fail with the extension to install, and a JPEG in the same run is made.
+case_heif_without_decoder() {
+  local dir=$WORK/Phone
+  mkdir -p "$dir"
+  convert -size 640x480 gradient:red-blue -quality 90 "$dir/IMG_1.JPG"
+  vips heifsave "$dir/IMG_1.JPG" "$dir/IMG_2.HEIC" --Q 50
+  run_jobs thumbnail "$dir/IMG_2.HEIC" "$dir/IMG_2_t.HEIC.jpg" display_copy "$dir/IMG_2.HEIC" "$dir/IMG_2_w.HEIC.jpg" \
+    thumbnail "$dir/IMG_1.JPG" "$dir/IMG_1_t.JPG"
+  local reason="failed (missing heif): this system has no HEIF decoder (install the HEIF Image Extensions)"
+  [ "$(grep -cF -- "IMG_2.HEIC: $reason" "$WORK/run/jobs")" = 2 ] || fail "the HEIC did not fail twice with: $reason"
+  expect_line "IMG_1.JPG: made"
+  expect_picture "$dir/IMG_1_t.JPG" "JPEG 256 192"
+  if [ -e "$dir/IMG_2_t.HEIC.jpg" ] || [ -e "$dir/IMG_2_w.HEIC.jpg" ]; then fail "a stand-in of the HEIC was written"; fi
+}
+
+setup
+"case_$CASE"
+echo "PASS: $CASE"
