@@ -172,7 +172,8 @@ class TreeRun {
         return kFailed;
       }
     }
-    const Notice kind = failures_.empty() ? Notice::completion : Notice::error;
+    if (!page.ok()) outcome.folders_page_not_flushed = page.error;
+    const Notice kind = failures_.empty() && page.ok() ? Notice::completion : Notice::error;
     outcome.failures_shown = failures_shown(kind);
     platform_.notify(kind, folders_completion_text(german_, shown_folder(platform_, kind, top), outcome));
     if (!failures_.empty()) return kSomeFolderFailed;

@@ -111,8 +111,12 @@ std::string folders_completion_text(bool german, std::string_view top_folder, co
     text.append(join({kGeneratedWith.pick(german), pages, (outcome.pages == 1 ? kPage : kPages).pick(german), pictures,
                       (outcome.pictures == 1 ? kPicture : kPicturesCount).pick(german)}));
   }
+  const bool flushed = outcome.folders_page_not_flushed.empty();
+  if (!flushed)
+    text.append(join({"\n\n", kFoldersPageName, kNotFlushed.pick(german), "\n\n", outcome.folders_page_not_flushed,
+                      kPowerCut.pick(german)}));
   append_stop_and_failures(text, german, outcome);
-  if (outcome.failures.empty()) text.append("\n").append(kClosesItself.pick(german));
+  if (outcome.failures.empty() && flushed) text.append("\n").append(kClosesItself.pick(german));
   return text;
 }
 

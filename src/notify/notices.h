@@ -30,13 +30,16 @@ struct TreeOutcome {
   std::span<const std::string> failures;
   // How many of the failures the notice shows; the rest are counted.
   size_t failures_shown = 0;
+  // Why the folder of the folders' page, which is in place, could not be flushed to the disk; empty
+  // when it was.
+  std::string_view folders_page_not_flushed;
 };
 
 // The notice of a run over a tree that wrote the folders' page into top_folder: what was written,
 // where the run was stopped, which folders failed. Without a gallery page written (outcome.pages 0)
 // the run wrote no folders' page and kept an old one, and the notice says so and why: every folder
 // with pictures failed, or the run was stopped before the first. Only a notice without failures says
-// it closes itself.
+// it closes itself, and one whose folders' page is in place but not flushed to the disk says that.
 std::string folders_completion_text(bool german, std::string_view top_folder, const TreeOutcome& outcome);
 // The folders' page could not be written (the gallery pages that were written stay), and where the
 // run was stopped and which folders failed, as folders_completion_text tells them.

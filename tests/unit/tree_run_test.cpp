@@ -252,6 +252,21 @@ TEST(TreeRun, ExitCodesAndNotices) {
                           "1 folder failed:\nThe folder /photos/2023/ could not be read: Input/output error"));
     EXPECT_EQ(platform.files.count("/photos/2024/italy/!pictures.html"), 1u);
   }
+  {  // the folders' page is in place but its folder not flushed: said as the single run says it of its page
+    struct Failing : FakePlatform {
+      Status fault(std::string_view operation, const std::string& path) override {
+        return operation == "flush" && path.ends_with("!folders.html") ? Status{"Injected."} : Status{};
+      }
+    } platform;
+    add_tree(platform);
+    EXPECT_EQ(run_tree(platform), kNotFlushed);
+    ASSERT_EQ(platform.notices.size(), 1u);
+    EXPECT_EQ(platform.notices[0].kind, Notice::error);
+    EXPECT_THAT(platform.notices[0].text,
+                HasSubstr("6 pictures.\n\n\u00AB!folders.html\u00BB has been written, but the folder could not be "
+                          "flushed to the disk:\n\nInjected.\n\nUntil the system writes the folder out"));
+    EXPECT_THAT(platform.notices[0].text, Not(HasSubstr("close automatically")));
+  }
   {  // no folder with pictures could be read: no folders' page, and the old one stays
     FakePlatform platform;
     platform.add_directory(kTop, "closed");
