@@ -81,7 +81,7 @@ LangString FolderTaken ${LANG_GERMAN} "$R0 enthält Dateien eines anderen Progra
 LangString FileInUse ${LANG_ENGLISH} "$R0 is in use: close Tavo and run the setup again. Nothing was changed."
 LangString FileInUse ${LANG_GERMAN} "$R0 wird gerade verwendet: Schließen Sie Tavo und starten Sie die Installation erneut. Es wurde nichts geändert."
 LangString FileNotWritable ${LANG_ENGLISH} "$R0 cannot be written: the file may be read-only, or the folder may not allow new files. Choose another folder, or make it writable and run the setup again. Nothing was changed."
-LangString FileNotWritable ${LANG_GERMAN} "$R0 kann nicht geschrieben werden : Die Datei ist vielleicht schreibgeschützt, oder der Ordner lässt keine neuen Dateien zu. Wählen Sie einen anderen Ordner, oder machen Sie ihn beschreibbar und starten Sie die Installation erneut. Es wurde nichts geändert."
+LangString FileNotWritable ${LANG_GERMAN} "$R0 kann nicht geschrieben werden: Die Datei ist vielleicht schreibgeschützt, oder der Ordner lässt keine neuen Dateien zu. Wählen Sie einen anderen Ordner, oder machen Sie ihn beschreibbar und starten Sie die Installation erneut. Es wurde nichts geändert."
 LangString Incomplete ${LANG_ENGLISH} "The install is incomplete: $R0 could not be written after other files of Tavo in that folder had already been replaced. Close Tavo and any program that may use its files, make room on the drive if it is full, and run the setup again."
 LangString Incomplete ${LANG_GERMAN} "Die Installation ist unvollständig: $R0 konnte nicht geschrieben werden, nachdem andere Dateien von Tavo in diesem Ordner bereits ersetzt waren. Schließen Sie Tavo und jedes Programm, das seine Dateien verwenden könnte, schaffen Sie Platz auf dem Laufwerk, falls es voll ist, und starten Sie die Installation erneut."
 LangString UnFileInUse ${LANG_ENGLISH} "$R0 is in use: close Tavo and uninstall it again. Nothing was removed."
@@ -150,6 +150,10 @@ FunctionEnd
 !define WRITE_ACCESS 0x40000000
 !define WRITE_SHARE 1
 
+; As Delete removes a file: for deleting, and for writing, which a running program's file refuses.
+!define DELETE_ACCESS 0x40010000
+!define DELETE_SHARE 7
+
 ; Refuses unless the setup can write the file now: one that is there must open for writing (not in
 ; use, not read-only), and where it is missing, from a folder that is there, the folder must take a
 ; new file, which is made and removed again at once (FILE_FLAG_DELETE_ON_CLOSE). A missing folder is
@@ -186,9 +190,6 @@ FunctionEnd
     !insertmacro Refuse "$(Incomplete)"
   ${EndIf}
 !macroend
-; As Delete removes a file: for deleting, and for writing, which a running program's file refuses.
-!define DELETE_ACCESS 0x40010000
-!define DELETE_SHARE 7
 
 ; Leaves "" in $0 when $INSTDIR may take the files, else "taken". It may when it is missing or empty,
 ; when the uninstall entry names it (an earlier install, with whatever its user put there since), or
