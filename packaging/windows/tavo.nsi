@@ -6,9 +6,12 @@
 ; OUTFILE, and SIGN (a command that signs the file it is given) when the setup is to be signed.
 ;
 ; The setup changes nothing unless it can change everything: it installs only into a missing or empty
-; folder or over an earlier Tavo, and only when none of the files it replaces is in use; otherwise it
+; folder or over an earlier Tavo, and only when each of its files, the uninstaller among them, can be
+; written there now (none is in use or read-only, and the folder takes the missing ones); otherwise it
 ; says so (a box, or in silent mode only the exit code 2) and leaves the folder and the registry as
-; they were. The uninstaller likewise removes nothing while the program is in use.
+; they were. Should a write still fail after the first file was replaced (a program started in
+; between, a full drive), it says that the install is incomplete and what to do. The uninstaller
+; likewise removes nothing while the program is in use.
 
 Unicode true
 ; The 64-bit stub: the program it installs is the 64-bit build.
@@ -77,6 +80,10 @@ LangString FolderTaken ${LANG_ENGLISH} "$R0 holds files of another program or of
 LangString FolderTaken ${LANG_GERMAN} "$R0 enthält Dateien eines anderen Programms oder von Ihnen. Tavo wird nur in einen leeren Ordner oder über ein früheres Tavo installiert: Wählen Sie einen anderen Ordner. Es wurde nichts geändert."
 LangString FileInUse ${LANG_ENGLISH} "$R0 is in use: close Tavo and run the setup again. Nothing was changed."
 LangString FileInUse ${LANG_GERMAN} "$R0 wird gerade verwendet: Schließen Sie Tavo und starten Sie die Installation erneut. Es wurde nichts geändert."
+LangString FileNotWritable ${LANG_ENGLISH} "$R0 cannot be written: the file may be read-only, or the folder may not allow new files. Choose another folder, or make it writable and run the setup again. Nothing was changed."
+LangString FileNotWritable ${LANG_GERMAN} "$R0 kann nicht geschrieben werden: Die Datei ist vielleicht schreibgeschützt, oder der Ordner lässt keine neuen Dateien zu. Wählen Sie einen anderen Ordner, oder machen Sie ihn beschreibbar und starten Sie die Installation erneut. Es wurde nichts geändert."
+LangString Incomplete ${LANG_ENGLISH} "The install is incomplete: $R0 could not be written after other files of Tavo in that folder had already been replaced. Close Tavo and any program that may use its files, make room on the drive if it is full, and run the setup again."
+LangString Incomplete ${LANG_GERMAN} "Die Installation ist unvollständig: $R0 konnte nicht geschrieben werden, nachdem andere Dateien von Tavo in diesem Ordner bereits ersetzt waren. Schließen Sie Tavo und jedes Programm, das seine Dateien verwenden könnte, schaffen Sie Platz auf dem Laufwerk, falls es voll ist, und starten Sie die Installation erneut."
 LangString UnFileInUse ${LANG_ENGLISH} "$R0 is in use: close Tavo and uninstall it again. Nothing was removed."
 LangString UnFileInUse ${LANG_GERMAN} "$R0 wird gerade verwendet: Schließen Sie Tavo und deinstallieren Sie es erneut. Es wurde nichts entfernt."
 
@@ -142,9 +149,47 @@ FunctionEnd
 ; As File writes a file: for writing, shared for reading only.
 !define WRITE_ACCESS 0x40000000
 !define WRITE_SHARE 1
+
 ; As Delete removes a file: for deleting, and for writing, which a running program's file refuses.
 !define DELETE_ACCESS 0x40010000
 !define DELETE_SHARE 7
+
+; Refuses unless the setup can write the file now: one that is there must open for writing (not in
+; use, not read-only), and where it is missing, from a folder that is there, the folder must take a
+; new file, which is made and removed again at once (FILE_FLAG_DELETE_ON_CLOSE). A missing folder is
+; made by the first write, which changes nothing when it fails.
+!macro RefuseUnwritable FILE
+  ${If} ${FileExists} "$INSTDIR\${FILE}"
+    System::Call 'kernel32::CreateFileW(w "$INSTDIR\${FILE}", i ${WRITE_ACCESS}, i ${WRITE_SHARE}, p 0, i 3, i 0, p 0) p .r1 ?e'
+    Pop $2
+  ${ElseIf} ${FileExists} "$INSTDIR\*.*"
+    ; For writing and deleting (0x40010000), created new (1), removed when closed (0x04000000).
+    System::Call 'kernel32::CreateFileW(w "$INSTDIR\${FILE}", i 0x40010000, i 0, p 0, i 1, i 0x04000000, p 0) p .r1 ?e'
+    Pop $2
+  ${Else}
+    StrCpy $1 0
+  ${EndIf}
+  ${If} $1 P= -1
+    StrCpy $R0 "$INSTDIR\${FILE}"
+    ; ERROR_SHARING_VIOLATION, ERROR_LOCK_VIOLATION: another program has the file open.
+    ${If} $2 = 32
+    ${OrIf} $2 = 33
+      !insertmacro Refuse "$(FileInUse)"
+    ${EndIf}
+    !insertmacro Refuse "$(FileNotWritable)"
+  ${ElseIf} $1 P<> 0
+    System::Call 'kernel32::CloseHandle(p r1)'
+  ${EndIf}
+!macroend
+
+; Ends the setup after a file could not be written once others were replaced: it says so, and the
+; registry keeps naming what was there before.
+!macro RefuseIncomplete FILE
+  ${If} ${Errors}
+    StrCpy $R0 "$INSTDIR\${FILE}"
+    !insertmacro Refuse "$(Incomplete)"
+  ${EndIf}
+!macroend
 
 ; Leaves "" in $0 when $INSTDIR may take the files, else "taken". It may when it is missing or empty,
 ; when the uninstall entry names it (an earlier install, with whatever its user put there since), or
@@ -202,23 +247,30 @@ Section
     StrCpy $R0 "$INSTDIR"
     !insertmacro Refuse "$(FolderTaken)"
   ${EndIf}
-  !insertmacro RefuseFileInUse "${EXE}" ${WRITE_ACCESS} ${WRITE_SHARE} "$(FileInUse)"
-  !insertmacro RefuseFileInUse "README.txt" ${WRITE_ACCESS} ${WRITE_SHARE} "$(FileInUse)"
-  !insertmacro RefuseFileInUse "COPYRIGHT.txt" ${WRITE_ACCESS} ${WRITE_SHARE} "$(FileInUse)"
-  !insertmacro RefuseFileInUse "${UNINSTALLER}" ${WRITE_ACCESS} ${WRITE_SHARE} "$(FileInUse)"
+  !insertmacro RefuseUnwritable "${EXE}"
+  !insertmacro RefuseUnwritable "README.txt"
+  !insertmacro RefuseUnwritable "COPYRIGHT.txt"
+  !insertmacro RefuseUnwritable "${UNINSTALLER}"
 
   ; The files first and the registry after them: should a file still fail (a program started in
-  ; between), the setup ends with an error and the entry keeps naming the version that was there.
+  ; between, a full drive), the setup ends saying what it did, and the entry keeps naming the version
+  ; that was there. A file that cannot be opened is skipped with the error flag set (SetOverwrite
+  ; try) rather than asked about in NSIS's own box, so that the message can tell the truth; one that
+  ; fails while it is written still ends the setup with NSIS's box.
   SetOutPath "$INSTDIR"
-  File "${STAGE}\${EXE}"
-  File "${STAGE}\README.txt"
-  File "${STAGE}\COPYRIGHT.txt"
+  SetOverwrite try
   ClearErrors
-  WriteUninstaller "$INSTDIR\${UNINSTALLER}"
+  File "${STAGE}\${EXE}"
   ${If} ${Errors}
-    StrCpy $R0 "$INSTDIR\${UNINSTALLER}"
-    !insertmacro Refuse "$(FileInUse)"
+    StrCpy $R0 "$INSTDIR\${EXE}"
+    !insertmacro Refuse "$(FileNotWritable)"
   ${EndIf}
+  File "${STAGE}\README.txt"
+  !insertmacro RefuseIncomplete "README.txt"
+  File "${STAGE}\COPYRIGHT.txt"
+  !insertmacro RefuseIncomplete "COPYRIGHT.txt"
+  WriteUninstaller "$INSTDIR\${UNINSTALLER}"
+  !insertmacro RefuseIncomplete "${UNINSTALLER}"
 
   ; On a folder (%1) and on the background of an open folder (%V); all subfolders only on a folder.
   !insertmacro Verb "Directory" "${VERB_PAGE}" "$(VerbPage)" '"%1"'

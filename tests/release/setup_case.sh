@@ -6,9 +6,9 @@
 # per-user classes, so nothing can click Explorer's menu here: each verb's command is read from the
 # registry, filled in as Explorer fills it and started with exactly that command line.
 set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=SCRIPTDIR/../wine/wine_lib.sh
-. "$here/../wine/wine_lib.sh"
+. "$(dirname "$0")/../wine/wine_lib.sh"
+here=$(cd "$(dirname "$0")" && pwd)
 
 [ $# = 5 ] || {
   echo "usage: setup_case.sh CASE PREFIX_DIR WIN64_DIR LINUX_DIR SHOT_DIR" >&2
@@ -42,7 +42,16 @@ setup() {
   PROFILE=$("$WINE_LOADER" cmd /c echo %USERPROFILE% | tr -d '\r')
   PROFILE_UNIX=$("$WINE_LOADER" winepath -u "$PROFILE" | tr -d '\r')
   PROFILE_UNIX=${PROFILE_UNIX%/}
+  if [ -z "$PROFILE" ] || [ ! -d "$PROFILE_UNIX" ]; then
+    fail "no profile folder: Wine named \"$PROFILE\", at \"$PROFILE_UNIX\""
+  fi
   INSTDIR_UNIX=$PROFILE_UNIX/AppData/Local/Programs/$TAVO_PRODUCT_NAME
+  # The Wine server of these two calls was started without a display, and it ends by itself a few
+  # seconds after them: it closes its socket and then exits, and a Wine call that comes meanwhile
+  # (the case's next one, after makensis) fails or ends without a word, more often the busier the
+  # machine. So the case starts once it has ended, with a server of its own (and the display, where
+  # the case starts one first).
+  "$WINESERVER" -w
 }
 
 # A setup of this build's Tavo.exe; with a version, one that claims to be that version, and whose
@@ -229,7 +238,7 @@ case_install_use_uninstall() {
   start_display
   # Windows always has these two keys; a new Wine prefix has not, and the uninstaller leaves them.
   local key
-  for key in "$CLASSES" "$UNINSTALL"; do "$WINE_LOADER" reg add "$key" /f >/dev/null; done
+  for key in "$CLASSES" "$UNINSTALL"; do wine_reg add "$key" /f; done
   local before
   before=$(snapshot)
   install "$WORK/Tavo-current.exe"
@@ -330,7 +339,7 @@ case_german() {
     "$(registry_value "$CLASSES\\Directory\\Background\\shell\\Tavo.MakePageWithThumbnails" "")" "Galerieseite mit Thumbnails erstellen"
   # Beyond ASCII, `reg query` writes in the console's code page unless the locale de_DE.UTF-8 is
   # generated; `reg export` writes UTF-16 whatever the locale.
-  "$WINE_LOADER" reg export "$CLASSES\\Directory\\shell\\Tavo.MakePagesForSubfolders" "$(windows_path "$WORK/run/verb.reg")" /y >/dev/null
+  wine_reg export "$CLASSES\\Directory\\shell\\Tavo.MakePagesForSubfolders" "$(windows_path "$WORK/run/verb.reg")" /y
   expect_equal "the German subfolders verb" "$(iconv -f UTF-16 -t UTF-8 "$WORK/run/verb.reg" | tr -d '\r' | sed -n 's/^@="\(.*\)"$/\1/p' | head -n1)" \
     "Galerieseiten für alle Unterordner erstellen"
   local send_to
@@ -366,6 +375,56 @@ case_in_use() {
   install "$WORK/Tavo-current.exe"
   expect_equal "the DisplayVersion" "$(registry_value "$UNINSTALL\\$TAVO_PRODUCT_NAME" DisplayVersion)" "$TAVO_VERSION"
   cmp "$INSTDIR_UNIX/Tavo.exe" "$TAVO_EXE" || fail "the upgrade did not install the build's Tavo.exe"
+}
+
+# Makes the folder take no new file while its files can still be replaced, as a folder whose access
+# list lets the user change files but not add any: a folder without write permission, or, for root,
+# whom that does not stop, an immutable one. The test is skipped where neither can be made.
+lock_folder() {  # folder
+  if [ "$(id -u)" = 0 ]; then
+    if ! chattr +i "$1" 2>/dev/null; then
+      echo "SKIP: root cannot make $1 immutable here (chattr +i needs CAP_LINUX_IMMUTABLE and a file system that has it)" >&2
+      exit "$SKIP_CODE"
+    fi
+  else
+    chmod a-w "$1"
+  fi
+  LOCKED=$1
+  # Unlocked whatever ends the test, or its folder could not be removed.
+  trap 'unlock_folder; stop_all' EXIT
+  if touch "$1/probe" 2>/dev/null; then
+    rm -f "$1/probe"
+    unlock_folder
+    echo "SKIP: $1 still takes new files after it was locked" >&2
+    exit "$SKIP_CODE"
+  fi
+}
+
+unlock_folder() {
+  [ -n "${LOCKED:-}" ] || return 0
+  if [ "$(id -u)" = 0 ]; then chattr -i "$LOCKED"; else chmod u+w "$LOCKED"; fi
+  LOCKED=
+}
+
+# The zip unpacked into a folder that takes no new file: the setup could replace Tavo.exe, README.txt
+# and COPYRIGHT.txt but not add its uninstaller, so it refuses before changing anything (and no
+# longer replaces the three files and then says that nothing was changed). Once the folder takes
+# files again, the same setup goes through.
+case_folder_takes_no_new_file() {
+  make_setup "$WORK/Tavo-current.exe"
+  local folder=$WORK/zip-unpacked file before
+  mkdir -p "$folder"
+  for file in Tavo.exe README.txt COPYRIGHT.txt; do echo "theirs: $file" >"$folder/$file"; done
+  before=$(state "$folder")
+  lock_folder "$folder"
+  run_program "$WORK/Tavo-current.exe" /S "/D=$(windows_path "$folder")"
+  unlock_folder
+  [ "$STATUS" != 0 ] || fail "the setup into a folder that takes no new file reported success"
+  diff <(echo "$before") <(state "$folder") || fail "the setup into a folder that takes no new file changed the above (> is after)"
+  run_program "$WORK/Tavo-current.exe" /S "/D=$(windows_path "$folder")"
+  [ "$STATUS" = 0 ] || fail "the setup into the unlocked folder failed: $(cat "$WORK/run/setup.log")"
+  expect_entries "$folder" Tavo.exe README.txt COPYRIGHT.txt uninstall.exe
+  cmp "$folder/Tavo.exe" "$TAVO_EXE" || fail "the setup into the unlocked folder did not install the build's Tavo.exe"
 }
 
 # /D= as winget --location passes it: a folder that holds anything but an install is refused with an

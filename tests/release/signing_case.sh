@@ -7,9 +7,8 @@
 # give the same signed files; the second one's path has spaces. First a signer that fails for one
 # program after the other must fail the release.
 set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=SCRIPTDIR/../wine/wine_lib.sh
-. "$here/../wine/wine_lib.sh"
+. "$(dirname "$0")/../wine/wine_lib.sh"
 
 [ $# = 3 ] || {
   echo "usage: signing_case.sh CLONES_DIR PREFIX_DIR SHOT_DIR" >&2

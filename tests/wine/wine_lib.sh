@@ -8,14 +8,35 @@ WINESERVER=/usr/lib/wine/wineserver
 SKIP_CODE=77  # CTest's SKIP_RETURN_CODE for these tests
 
 fail() {
-  echo "FAIL: $*" >&2
-  # A picture of the screen says most about a window that did not come or did not go.
+  report_failure "$*"
+  exit 1
+}
+
+# Says why the test ends, with what tells most about it: a picture of the screen, for a window that
+# did not come or did not go, and what Wine wrote.
+report_failure() {  # message
+  echo "FAIL: $1" >&2
   if [ -n "${DISPLAY:-}" ] && [ -n "${FAILURE_SHOT:-}" ] && command -v import >/dev/null; then
     import -display "$DISPLAY" -window root "$FAILURE_SHOT" 2>/dev/null && echo "screen: $FAILURE_SHOT" >&2
   fi
   if [ -s "${WORK:-}/run/tavo.log" ]; then sed 's/^/wine: /' "$WORK/run/tavo.log" >&2; fi
-  exit 1
 }
+
+# Every command that ends a script under set -e says so: which command, its exit code, the line and
+# the calls that led there. Without it a command that fails early (a Wine call, cp, winepath) ends
+# the test with no output at all. set -E hands the trap to functions and subshells; where set -e is
+# off (in a command substitution) a failure ends nothing and is told, if it matters, by the command
+# that used it.
+on_error() {
+  local status=$? i calls=""
+  [[ $- == *e* ]] || return 0
+  for ((i = 1; i < ${#FUNCNAME[@]} - 1; i++)); do
+    calls+=", in ${FUNCNAME[i]} called from ${BASH_SOURCE[i + 1]##*/}:${BASH_LINENO[i]}"
+  done
+  report_failure "\"$BASH_COMMAND\" exited with $status at ${BASH_SOURCE[1]##*/}:${BASH_LINENO[0]}$calls"
+}
+set -E
+trap on_error ERR
 
 # Ends the test as skipped when this machine cannot run Wine in a virtual display at all.
 skip_without_wine() {
@@ -83,6 +104,13 @@ stop_all() {
   if [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ]; then "$WINESERVER" -k 2>/dev/null || true; fi
   if [ -n "${XVFB_PID:-}" ]; then kill "$XVFB_PID" 2>/dev/null || true; fi
   if [ -n "${WORK:-}" ]; then rm -rf "$WORK"; fi
+}
+
+# Wine's reg with these arguments. reg writes why it failed to its standard output, so that output
+# is kept for the failure instead of being thrown away with the success message.
+wine_reg() {  # argument...
+  local output
+  output=$("$WINE_LOADER" reg "$@" 2>&1) || fail "wine reg $* ended with $?: $(tr -d '\r' <<<"$output")"
 }
 
 # The Windows form of a Unix path, on the drive Z: that Wine maps to /.

@@ -20,10 +20,10 @@ case $1 in
     unset DISPLAY
     "$WINE_LOADER" wineboot -i >"$dir/boot.log" 2>&1 || fail "wineboot failed: $(cat "$dir/boot.log")"
     # Unmanaged windows close as soon as they are answered; managed ones linger for two seconds.
-    "$WINE_LOADER" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null
+    wine_reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f
     # "My Pictures" names each test's own folder through a variable, which the lookup has to expand.
-    "$WINE_LOADER" reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders' \
-      /v 'My Pictures' /t REG_EXPAND_SZ /d '%TAVO_TEST_PICTURES%' /f >/dev/null
+    wine_reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders' \
+      /v 'My Pictures' /t REG_EXPAND_SZ /d '%TAVO_TEST_PICTURES%' /f
     # A server started without a display keeps later windows from showing, so it must end here; -w
     # lets it save the registry and end by itself.
     "$WINESERVER" -w
