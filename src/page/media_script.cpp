@@ -51,8 +51,10 @@ constexpr std::string_view kMediaStyleLines[] = {
     R"~(  color          : #333;)~",
     R"~(  pointer-events : none;)~",
     R"~(})~",
-    R"~(.kachel b,.kachel span{display:block;font-size:x-small;word-break:break-all;overflow-wrap:anywhere;})~",
-    R"~(.kachel b{margin-bottom:.4em;})~",
+    R"~(.kachel b,.kachel span{display:block;font-size:x-small;})~",
+    R"~(.kachel b{margin-bottom:.4em;word-break:break-all;overflow-wrap:anywhere;})~",
+    // A video's tile starts below its badge.
+    R"~(.badge ~ .kachel{padding-top:1.9em;})~",
     // A video or a message in the zoom layer stands in its middle; as a box in the flow, not a
     // positioned one, it stays under the layer's controls.
     R"~(#zoom #zoom_innen.film{display:flex;align-items:center;justify-content:center;})~",
@@ -144,6 +146,8 @@ constexpr std::string_view kMediaScriptLines[] = {
     R"~(  if (el.hasAttribute("data-clip")) {)~",
     R"~(    var live=document.createElement("a");)~",
     R"~(    live.className="live";live.textContent="LIVE \u25B6\uFE0E";live.title=playClip;)~",
+    // A press on the badge leaves the focus on the entry, whose keys go on working.
+    R"~(    live.addEventListener("mousedown",function(e){e.preventDefault();});)~",
     R"~(    live.addEventListener("click",function(e){e.stopPropagation();playLive(el);});)~",
     R"~(    innen.appendChild(live);)~",
     R"~(  })~",
