@@ -74,7 +74,12 @@ const waitPlaying = () =>
       });
       throw new Error(`${e.message}; the video: ${JSON.stringify(state)}`);
     });
-const screenshot = (name) => process.env.TAVO_SCREENSHOT_DIR && page.screenshot(join(process.env.TAVO_SCREENSHOT_DIR, `media-${name}-${engineName}.png`));
+// A screenshot once the page has painted twice since the last change (WebKit paints late).
+const screenshot = async (name) => {
+  if (!process.env.TAVO_SCREENSHOT_DIR) return;
+  await page.run(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(() => resolve(true)))));
+  await page.screenshot(join(process.env.TAVO_SCREENSHOT_DIR, `media-${name}-${engineName}.png`));
+};
 
 describe('a phone folder made into a page by tavo', () => {
   let dir, address;
