@@ -49,7 +49,8 @@ void write_gallery_page(LineWriter& out, const PictureListing& pictures, bool ge
 void write_gallery_page(LineWriter& out, std::span<const GalleryFile> files, bool german,
                         const std::function<LocalTime()>& clock) {
   const bool with_media = std::any_of(files.begin(), files.end(), is_media_entry);
-  write_page(out, files.size(), [files](size_t i) { return files[i]; }, with_media, german, clock);
+  write_page(
+      out, files.size(), [files](size_t i) { return files[i]; }, with_media, german, clock);
 }
 
 }  // namespace tavo

@@ -46,7 +46,8 @@ void write_media_entry(LineWriter& out, const GalleryFile& file) {
     else
       append_source_address(text, file.name);
     if (stand_in) append_address_attribute(text, "data-original", file.name);
-    if (file.kind == MediaKind::heif_photo) append_address_attribute(text, "data-display", display_copy_name(file.name));
+    if (file.kind == MediaKind::heif_photo)
+      append_address_attribute(text, "data-display", display_copy_name(file.name));
     if (file.kind == MediaKind::video) append_address_attribute(text, "data-video", file.name);
     if (!file.clip.empty()) append_address_attribute(text, "data-clip", file.clip);
     text.append("\" alt=\"");

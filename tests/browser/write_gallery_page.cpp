@@ -38,7 +38,8 @@ int main(int argc, char** argv) {
   for (const std::string& line : lines) {
     const size_t tab = line.find('\t');
     const std::string_view name = std::string_view(line).substr(0, tab);
-    const std::string_view clip = tab == std::string::npos ? std::string_view() : std::string_view(line).substr(tab + 1);
+    const std::string_view clip =
+        tab == std::string::npos ? std::string_view() : std::string_view(line).substr(tab + 1);
     files.push_back({name, tavo::media_kind(name), clip});
   }
   FileSink file(argv[1]);
