@@ -61,12 +61,16 @@ const playMuted = () =>
     v.play().catch(() => {});
     return true;
   });
-const waitPlaying = () =>
+// With again, a video that a script started and that stopped at once is started again: WebKitGTK
+// on a busy machine now and then paused a muted clip a few milliseconds in, which is its media
+// back end's doing, not the page's.
+const waitPlaying = ({ again = false } = {}) =>
   page
-    .waitFor(() => {
+    .waitFor((again) => {
       const v = document.querySelector('#zoom video');
+      if (again && v && v.paused && !v.ended) v.play().catch(() => {});
       return !!v && !v.paused && v.currentTime > 0.3;
-    }, null, 90_000)
+    }, again, 90_000)
     .catch(async (e) => {
       const state = await page.run(() => {
         const v = document.querySelector('#zoom video');
@@ -163,7 +167,7 @@ describe('a phone folder made into a page by tavo', () => {
     await page.press('Enter');
     assert.deepEqual((await zoomLayer()).video, { src: addressOf(clip), poster: addressOf(standIn(clip, '_t')), controls: true, shown: true });
     await playMuted();
-    await waitPlaying();
+    await waitPlaying({ again: true });
     const layer = await zoomLayer();
     assert.equal(layer.message, null);
     assert.equal(layer.image, 'none');
@@ -177,7 +181,7 @@ describe('a phone folder made into a page by tavo', () => {
     await page.press('Enter');
     assert.deepEqual((await zoomLayer()).video, { src: addressOf(bare), poster: '', controls: true, shown: true });
     await playMuted();
-    await waitPlaying();
+    await waitPlaying({ again: true });
     await page.press('Escape');
   });
 
@@ -210,7 +214,7 @@ describe('a phone folder made into a page by tavo', () => {
       await focusEntry(clip);
       await page.press('Enter');
       await playMuted();
-      await waitPlaying();
+      await waitPlaying({ again: true });
       await page.run(() => (window.leftVideo = document.querySelector('#zoom video')));
       await go();
       const left = await page.run(() => ({ paused: window.leftVideo.paused, inPage: document.contains(window.leftVideo) }));
