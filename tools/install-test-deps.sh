@@ -22,6 +22,7 @@ packages=(
   chromium nodejs fonts-dejavu-core           # the gallery page in a browser (tests/browser, bench/page_speed)
   firefox-esr                                 # the page in Firefox, driven over WebDriver BiDi (tests/browser)
   webkit2gtk-driver                           # the page in WebKitGTK's MiniBrowser through WebKitWebDriver (tests/browser)
+  gstreamer1.0-libav                          # WebKitGTK's H.264 decoder, for the videos on the page (tests/browser/media)
   inotify-tools                               # counting the files a page reads (tests/browser/thumbnails)
   fonts-noto-color-emoji fonts-wqy-microhei   # the magnifier and the zoom arrows in tools/screenshots.sh
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix  # Tavo.exe, 32 and 64 bits (with their binutils)

@@ -3,6 +3,7 @@
 #include "page/folders_entry.h"
 
 #include "discovery/name_encoding.h"
+#include "discovery/picture_patterns.h"
 #include "discovery/thumbnail_names.h"
 #include "page/gallery_page.h"
 #include "page/html_text.h"
@@ -59,6 +60,13 @@ void write_folder_link(LineWriter& out, std::string_view path, std::string_view 
     text.append("\">");
     if (cover.empty()) {
       text.append("<span class=\"cover\"></span>");
+    } else if (media_kind(cover) != MediaKind::picture) {
+      // A HEIC's or a video's cover is its stand-in thumbnail, which no browser can replace by the
+      // file itself: where it is missing (a run without thumbnails), the cover is left blank.
+      text.append("<img class=\"cover\" loading=\"lazy\" alt=\"\" src=\"");
+      append_folder_address(text, path);
+      append_source_address(text, stand_in_thumbnail_name(cover));
+      text.append("\" onerror=\"this.outerHTML='&lt;span class=cover>&lt;/span>'\">");
     } else {
       const bool thumbnail = cover_has_thumbnail(cover);
       text.append(thumbnail ? "<img class=\"cover t\"" : "<img class=\"cover\"");

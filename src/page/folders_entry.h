@@ -28,7 +28,7 @@ void append_shown_name(std::string& out, std::string_view name);
 
 // Writes the link to the gallery page of the folder at path (names joined by '/', empty for the top),
 // shown as name, with the thumbnail of its cover picture (or the picture itself, for a drawing or
-// an icon, which have none) and its count of pictures.
+// an icon, which have none; the stand-in thumbnail for a HEIC or a video) and its count of pictures.
 void write_folder_link(LineWriter& out, std::string_view path, std::string_view name, std::string_view cover,
                        size_t pictures, bool german);
 

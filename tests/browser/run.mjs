@@ -24,6 +24,8 @@ const programs = [
   'Xvfb', 'xdotool', 'import', '/usr/bin/convert',
   ...({ chromium: ['/usr/bin/chromium'], firefox: ['/usr/bin/firefox-esr'], webkit: ['WebKitWebDriver'] }[engine] ?? []),
   ...(file.startsWith('thumbnails') ? ['inotifywait'] : []),
+  // The media suite makes its clips and HEIC photos with these.
+  ...(file.startsWith('media') ? ['ffmpeg', 'vips'] : []),
 ];
 const missing = programs.filter((program) => !installed(program));
 for (const module of ['puppeteer-core', 'selenium-webdriver']) {

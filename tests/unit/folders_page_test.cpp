@@ -91,7 +91,7 @@ TEST(FoldersPage, LinksEveryAwkwardNameToItsPageAndShowsItAsTheGalleryPageDoes) 
   }
 }
 
-TEST(FoldersPage, AsksForTheThumbnailOfEveryCoverButADrawingOrAnIcon) {
+TEST(FoldersPage, AsksForTheThumbnailOfEveryCoverButADrawingOrAnIconAndForTheStandInOfAPhonesFile) {
   struct Case {
     std::string_view cover, image;
   };
@@ -102,6 +102,15 @@ TEST(FoldersPage, AsksForTheThumbnailOfEveryCoverButADrawingOrAnIcon) {
       {"Logo.SVG", "<img class=\"cover\" loading=\"lazy\" alt=\"\" src=\"d/Logo.SVG\">"},
       {"fav.ico", "<img class=\"cover\" loading=\"lazy\" alt=\"\" src=\"d/fav.ico\">"},
       {"", "<span class=\"cover\"></span>"},  // no picture to show: an empty frame
+      // An AVIF is a picture with a thumbnail of its own kind; a HEIC or a video shows its stand-in,
+      // and an empty frame where that is missing, since no browser shows the file itself.
+      {"IMG_1.avif", "<img class=\"cover t\" loading=\"lazy\" alt=\"\" src=\"d/IMG_1_t.avif\">"},
+      {"IMG_1.HEIC",
+       "<img class=\"cover\" loading=\"lazy\" alt=\"\" src=\"d/IMG_1_t.HEIC.jpg\" "
+       "onerror=\"this.outerHTML='&lt;span class=cover>&lt;/span>'\">"},
+      {"clip #1 'x'.mov",
+       "<img class=\"cover\" loading=\"lazy\" alt=\"\" src=\"d/clip%20%231%20%27x%27_t.mov.jpg\" "
+       "onerror=\"this.outerHTML='&lt;span class=cover>&lt;/span>'\">"},
   };
   for (const Case& c : cases) {
     const std::string page = page_of("top", {{"d", 1, std::string(c.cover)}});
