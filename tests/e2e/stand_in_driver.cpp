@@ -2,9 +2,11 @@
 // that the stand-ins of photos and videos are tested on real files by the module itself.
 //   stand_in_driver MODULE OUT_FOLDER KIND:FILE...
 // KIND is thumbnail (JPEG), avif, display_copy or poster. Job i's bytes go to OUT_FOLDER/i; then
-// one line per job, in order: "i ok" or "i error [missing]: the reason".
+// one line per job, in order: "i ok" or "i error MISSING: the reason" (MISSING is the number of
+// the MissingDecoder).
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -55,7 +57,12 @@ int main(int argc, char** argv) {
   for (size_t job = 0; job < jobs.size(); ++job) {
     if (calls[job] != 1) std::printf("%zu error: reported %d times\n", job, calls[job]);
     else if (results[job].error.empty()) std::printf("%zu ok\n", job);
-    else std::printf("%zu error %d: %s\n", job, int(results[job].missing), results[job].error.c_str());
+    else {
+      // The library's messages may run over several lines; the run shows the first.
+      std::string error = results[job].error;
+      std::replace(error.begin(), error.end(), '\n', ' ');
+      std::printf("%zu error %d: %s\n", job, int(results[job].missing), error.c_str());
+    }
   }
   return 0;
 }

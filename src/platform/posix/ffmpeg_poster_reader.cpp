@@ -18,6 +18,7 @@ extern "C" {
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "platform/posix/frames_module.h"
 #include "platform/posix/posix_folders.h"
@@ -153,7 +154,20 @@ class FfmpegPosterReader final : public PosterReader {
     // On failure avformat_open_input frees the context itself.
     if (const int status = avformat_open_input(&format, "", nullptr, nullptr); status < 0) return failed(status, deadline);
     const std::unique_ptr<AVFormatContext, InputClose> input(format);
-    if (const int status = avformat_find_stream_info(format, nullptr); status < 0) return failed(status, deadline);
+    // The container tells each video's size: one too large fails before any frame is decoded. The
+    // probe decodes a few frames, as large as the stream itself says they are, so it is held to the
+    // same limit, on one thread.
+    for (unsigned i = 0; i < format->nb_streams; ++i)
+      if (const AVCodecParameters* stream = format->streams[i]->codecpar; stream->codec_type == AVMEDIA_TYPE_VIDEO)
+        if (int64_t(stream->width) * stream->height > kMaxVideoPixels) return too_large(stream->width, stream->height);
+    std::vector<AVDictionary*> probe_options(format->nb_streams);
+    for (AVDictionary*& options : probe_options) {
+      av_dict_set_int(&options, "max_pixels", kMaxVideoPixels, 0);
+      av_dict_set_int(&options, "threads", 1, 0);
+    }
+    const int probed = avformat_find_stream_info(format, probe_options.data());
+    for (AVDictionary*& options : probe_options) av_dict_free(&options);
+    if (probed < 0) return failed(probed, deadline);
 
     const int index = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (index < 0) return failed("no video in the file");
@@ -165,8 +179,7 @@ class FfmpegPosterReader final : public PosterReader {
       return missing;
     }
     if (int64_t(stream->codecpar->width) * stream->codecpar->height > kMaxVideoPixels)
-      return failed("the video's " + std::to_string(stream->codecpar->width) + "x" +
-                    std::to_string(stream->codecpar->height) + " pixels are more than a poster is taken from");
+      return too_large(stream->codecpar->width, stream->codecpar->height);
     for (unsigned i = 0; i < format->nb_streams; ++i)
       if (int(i) != index) format->streams[i]->discard = AVDISCARD_ALL;
 
@@ -256,6 +269,10 @@ class FfmpegPosterReader final : public PosterReader {
   }
   static PosterFrame failed(int status, const Deadline& deadline) {
     return status == AVERROR_EXIT && deadline.passed() ? timed_out() : failed(av_error_text(status));
+  }
+  static PosterFrame too_large(int width, int height) {
+    return failed("the video's " + std::to_string(width) + "x" + std::to_string(height) +
+                  " pixels are more than a poster is taken from");
   }
   static PosterFrame timed_out() {
     return failed("no frame within " + std::to_string(int(kVideoTimeLimitSeconds)) + " seconds");
