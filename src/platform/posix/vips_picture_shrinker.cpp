@@ -132,9 +132,12 @@ std::string encoded(const VImage& image, ThumbnailFormat format) {
     case ThumbnailFormat::webp:
       return without_webp_metadata(take_blob(image.webpsave_buffer(VImage::option()->set("strip", true))));
     case ThumbnailFormat::avif:
+      // Effort 2 of 9 encodes a thumbnail in a third of the default's (4) time at the same size
+      // (measured: 0.05 s against 0.14 s of CPU for 288 x 192, 7.6 kB both).
       return take_blob(image.heifsave_buffer(VImage::option()
                                                  ->set("compression", VIPS_FOREIGN_HEIF_COMPRESSION_AV1)
                                                  ->set("Q", kThumbnailJpegQuality)
+                                                 ->set("effort", 2)
                                                  ->set("strip", true)));
   }
   throw vips::VError("unknown thumbnail format");
