@@ -56,8 +56,8 @@ trap 'rm -rf "$work"' EXIT
 mkdir "$work/reference"
 
 # The same stand-ins from each: a HEIC's thumbnail at most 768 x 192 at quality 80 and its display
-# copy at most 2560 x 2560 at quality 85, and a clip's poster a second in, at most 768 x 192; never
-# enlarged, metadata stripped. The reference starts one program per file.
+# copy at most 2560 x 2560 at quality 85, and a clip's poster a second in, at most 768 x 192 (none
+# for the clip of a Live Photo, which shows with its photo); never enlarged, metadata stripped. The reference starts one program per file.
 stand_ins="'$folder'/*_[tw].*.jpg"
 tavo_run="'$tavo' --thumbnails '$folder' >/dev/null 2>&1"
 page_run="'$tavo' '$folder' >/dev/null 2>&1"
@@ -70,6 +70,7 @@ for photo in '$folder'/*.HEIC; do
 done
 for clip in '$folder'/*.MOV '$folder'/*.mp4; do
   name=\$(basename "\$clip")
+  [ -e "\${clip%.*}.HEIC" ] && continue  # a Live Photo's clip: shown with the photo, no poster of its own
   ffmpeg -v error -y -ss 1 -i "\$clip" -frames:v 1 -vf "scale=w=768:h=192:force_original_aspect_ratio=decrease" \
     -map_metadata -1 -q:v 3 "$work/reference/\${name%.*}_t.\${name##*.}.jpg"
 done
@@ -80,7 +81,7 @@ reference_run="bash '$work/reference.sh'"
 rm -f $stand_ins
 eval "$tavo_run" || true
 made=$(find "$folder" -name '*_[tw].*.jpg' | wc -l)
-expected=$((2 * photos + clips))
+expected=$((2 * photos + clips - pairs))
 if ((made != expected)); then
   echo "tavo --thumbnails made $made of the $expected stand-ins: this build does not make them all; no timing" >&2
   exit 1
