@@ -25,9 +25,13 @@ deb)
   [ "$(dpkg-deb -f "$deb" Suggests)" = "zenity | kdialog" ] || fail "Suggests"
   depends=$(dpkg-deb -f "$deb" Depends)
   [[ $depends == *libc6* && $depends != *zenity* && $depends != *kdialog* ]] || fail "Depends: $depends"
+  # The modules' libraries, as dpkg-shlibdeps finds them: libvips for thumbnails, FFmpeg's for posters.
+  for library in libvips42 libavformat59 libavcodec59 libswscale6 libavutil57; do
+    [[ $depends == *"$library "* || $depends == *"$library" ]] || fail "Depends lacks $library: $depends"
+  done
 
   dpkg-deb -x "$deb" "$work/root"
-  for file in usr/bin/tavo usr/libexec/tavo/tavo-vips.so usr/share/applications/tavo.desktop usr/share/man/man1/tavo.1.gz \
+  for file in usr/bin/tavo usr/libexec/tavo/tavo-vips.so usr/libexec/tavo/tavo-frames.so usr/share/applications/tavo.desktop usr/share/man/man1/tavo.1.gz \
               usr/share/doc/tavo/copyright usr/share/doc/tavo/changelog.gz \
               usr/share/icons/hicolor/{32x32,64x64,128x128,256x256}/apps/tavo.png; do
     [ -f "$work/root/$file" ] || fail "missing $file"

@@ -4,10 +4,12 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "text/paths.h"
 
@@ -38,6 +40,20 @@ FileDescriptor open_file(std::string_view path, int flags) {
   const FileDescriptor folder = open_folder(path.substr(0, name_at));
   if (!folder) return {};
   return FileDescriptor(openat(folder.get(), std::string(path.substr(name_at)).c_str(), flags));
+}
+
+FileDescriptor open_regular_file(std::string_view path, std::string& error) {
+  FileDescriptor file = open_file(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  struct stat info;
+  if (!file || fstat(file.get(), &info) != 0) {
+    error = std::strerror(errno);
+    return {};
+  }
+  if (!S_ISREG(info.st_mode)) {
+    error = "not a regular file";
+    return {};
+  }
+  return file;
 }
 
 std::string absolute_folder(const std::string& folder) {

@@ -2,10 +2,10 @@
 //
 // libvips pulls in about a hundred shared libraries, which would cost every run of the program
 // some 50 ms of loading, and its start another 100 ms; as a module it is loaded only when a
-// picture needs a thumbnail.
-#include <fcntl.h>
+// picture needs a thumbnail. Its workers also make the stand-ins of HEIC photos and, through the
+// module of video frames, the posters of videos.
+#include <dlfcn.h>
 #include <glib.h>
-#include <sys/stat.h>
 #include <webp/mux.h>
 
 // liborc 0.4.33's header declares orc_version_string outside its C linkage block.
@@ -21,9 +21,12 @@ extern "C" {
 #include <mutex>
 #include <thread>
 #include <tuple>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 #include <vips/vips8>
 
+#include "platform/posix/frames_module.h"
 #include "platform/posix/posix_folders.h"
 #include "platform/posix/shrinker_module.h"
 #include "platform/thumbnail_platform.h"
@@ -57,24 +60,6 @@ std::string without_webp_metadata(std::string webp) {
   WebPDataClear(&output);
   WebPMuxDelete(mux);
   return webp;
-}
-
-// Opens a picture for the decoder, or says why it cannot be one. It is read through a descriptor of
-// our own, so that a path of any length works, opened without blocking, so that a named pipe called
-// picture.jpg cannot stop the run, and only a regular file is taken: the format detection would read
-// a device such as /dev/zero forever, and a pipe may never end.
-FileDescriptor open_picture(const std::string& path, std::string& error) {
-  FileDescriptor picture = open_file(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  struct stat info;
-  if (!picture || fstat(picture.get(), &info) != 0) {
-    error = std::strerror(errno);
-    return {};
-  }
-  if (!S_ISREG(info.st_mode)) {
-    error = "not a regular file";
-    return {};
-  }
-  return picture;
 }
 
 // Whether a liborc of this version keeps its code memory under a lock. Before 0.4.34 it chose a
@@ -115,54 +100,180 @@ struct Pipeline {
   }
 };
 
-ShrinkResult shrink_one(const ShrinkJob& job) {
-  std::string error;
-  const FileDescriptor picture = open_picture(job.picture, error);
-  if (!picture) return {{}, error};
+// Builds the picture's pipeline: upright, in sRGB, shrunk to fit width x height, never enlarged.
+void build_upright(Pipeline& pipeline, const FileDescriptor& picture, int width, int height) {
+  VImage& image = pipeline.image;
+  // Building the pipeline compiles its resampling passes; the pixels flow only when it is saved.
+  const auto lock = vector_programs.hold();
+  // Shrinks while decoding where the format allows it (JPEG, WebP) and turns the picture upright
+  // by its EXIF orientation (a HEIC by its own rotation, which libheif applies).
+  image = VImage::thumbnail_source(vips::VSource::new_from_descriptor(picture.get()), width,
+                                   VImage::option()->set("height", height)->set("size", VIPS_SIZE_DOWN));
+  // Only a picture that carries a colour profile is converted by it; one without is taken as
+  // sRGB, as browsers take it. Asked for an export profile, libvips 8.14 converts such a picture
+  // from a profile of its own guessing and shifts every colour (pure blue gets a third of red),
+  // and a fallback sRGB import profile makes grey pictures fail.
+  if (image.get_typeof(VIPS_META_ICC_NAME) != 0)
+    image = image.icc_transform("srgb", VImage::option()->set("embedded", true));
+  if (image.interpretation() != VIPS_INTERPRETATION_sRGB) image = image.colourspace(VIPS_INTERPRETATION_sRGB);
+}
+
+std::string jpeg(const VImage& image, int quality) {
+  return take_blob(image.jpegsave_buffer(VImage::option()->set("Q", quality)->set("strip", true)));
+}
+
+// Encodes a thumbnail in its format; throws vips::VError.
+std::string encoded(const VImage& image, ThumbnailFormat format) {
+  switch (format) {
+    case ThumbnailFormat::jpeg:
+      return jpeg(image, kThumbnailJpegQuality);
+    case ThumbnailFormat::png:
+      return take_blob(image.pngsave_buffer(VImage::option()->set("strip", true)));
+    case ThumbnailFormat::webp:
+      return without_webp_metadata(take_blob(image.webpsave_buffer(VImage::option()->set("strip", true))));
+    case ThumbnailFormat::avif:
+      // Effort 2 of 9 encodes a thumbnail in a third of the default's (4) time at the same size
+      // (measured: 0.05 s against 0.14 s of CPU for 288 x 192, 7.6 kB both).
+      return take_blob(image.heifsave_buffer(VImage::option()
+                                                 ->set("compression", VIPS_FOREIGN_HEIF_COMPRESSION_AV1)
+                                                 ->set("Q", kThumbnailJpegQuality)
+                                                 ->set("effort", 2)
+                                                 ->set("strip", true)));
+  }
+  throw vips::VError("unknown thumbnail format");
+}
+
+// The module of video frames, beside this one, loaded at the first video.
+struct FramesModule {
+  std::unique_ptr<PosterReader> reader;
+  std::string error;  // why there is no reader
+};
+
+FramesModule load_frames_module() {
+  FramesModule frames;
+  Dl_info self;
+  if (!dladdr(reinterpret_cast<void*>(&tavo_create_picture_shrinker), &self) || !self.dli_fname) {
+    frames.error = "cannot find the video module";
+    return frames;
+  }
+  const std::string own_path = self.dli_fname;
+  const std::string path = own_path.substr(0, own_path.rfind('/') + 1) + kFramesModuleName;
+  void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  const auto create = module ? reinterpret_cast<decltype(&tavo_create_poster_reader)>(
+                                   dlsym(module, "tavo_create_poster_reader"))
+                             : nullptr;
+  if (!create) {
+    // Most often FFmpeg's libraries are not installed: dlerror names the one missing.
+    frames.error = std::string("videos need FFmpeg's libraries: ") + dlerror();
+    return frames;
+  }
+  frames.reader.reset(create());
+  if (!frames.reader) frames.error = "the video library could not start";
+  return frames;
+}
+
+ShrinkResult make_poster(const ShrinkJob& job) {
+  static const FramesModule frames = load_frames_module();
+  if (!frames.reader) return {{}, frames.error, MissingDecoder::video};
+  PosterFrame frame = frames.reader->poster(job.picture, {kThumbnailMaxWidth, kThumbnailHeight});
+  if (!frame.error.empty()) return {{}, std::move(frame.error), frame.missing};
   try {
-    Pipeline pipeline;
-    VImage& image = pipeline.image;
-    {
-      // Building the pipeline compiles its resampling passes; the pixels flow only when it is saved.
-      const auto lock = vector_programs.hold();
-      // Shrinks while decoding where the format allows it (JPEG, WebP) and turns the picture upright
-      // by its EXIF orientation.
-      image = VImage::thumbnail_source(vips::VSource::new_from_descriptor(picture.get()), kThumbnailMaxWidth,
-                                       VImage::option()->set("height", kThumbnailHeight)->set("size", VIPS_SIZE_DOWN));
-      // Only a picture that carries a colour profile is converted by it; one without is taken as
-      // sRGB, as browsers take it. Asked for an export profile, libvips 8.14 converts such a picture
-      // from a profile of its own guessing and shifts every colour (pure blue gets a third of red),
-      // and a fallback sRGB import profile makes grey pictures fail.
-      if (image.get_typeof(VIPS_META_ICC_NAME) != 0)
-        image = image.icc_transform("srgb", VImage::option()->set("embedded", true));
-      if (image.interpretation() != VIPS_INTERPRETATION_sRGB) image = image.colourspace(VIPS_INTERPRETATION_sRGB);
-    }
-    switch (job.format) {
-      case ThumbnailFormat::jpeg:
-        return {take_blob(image.jpegsave_buffer(VImage::option()->set("Q", kThumbnailJpegQuality)->set("strip", true))),
-                {}};
-      case ThumbnailFormat::png:
-        return {take_blob(image.pngsave_buffer(VImage::option()->set("strip", true))), {}};
-      case ThumbnailFormat::webp:
-        return {without_webp_metadata(take_blob(image.webpsave_buffer(VImage::option()->set("strip", true)))), {}};
-      case ThumbnailFormat::avif:
-        return {take_blob(image.heifsave_buffer(VImage::option()
-                                                    ->set("compression", VIPS_FOREIGN_HEIF_COMPRESSION_AV1)
-                                                    ->set("Q", kThumbnailJpegQuality)
-                                                    ->set("strip", true))),
-                {}};
-    }
-    return {{}, "unknown thumbnail format"};
+    // The frame is upright RGB, in the box already; the image only borrows its bytes.
+    PixelBuffer& pixels = frame.pixels;
+    const VImage image = VImage::new_from_memory(pixels.bytes.data(), pixels.bytes.size(), pixels.width,
+                                                 pixels.height, pixels.channels, VIPS_FORMAT_UCHAR);
+    return {jpeg(image, kThumbnailJpegQuality), {}};
   } catch (const vips::VError& error) {
     return {{}, error.what()};
   }
+}
+
+ShrinkResult shrink_one(const ShrinkJob& job) {
+  if (job.make == StandIn::poster) return make_poster(job);
+  std::string error;
+  const FileDescriptor picture = open_regular_file(job.picture, error);
+  if (!picture) return {{}, error};
+  try {
+    Pipeline pipeline;
+    if (job.make == StandIn::display_copy) {
+      build_upright(pipeline, picture, kDisplayCopyLongSide, kDisplayCopyLongSide);
+      return {jpeg(pipeline.image, kDisplayCopyJpegQuality), {}};
+    }
+    build_upright(pipeline, picture, kThumbnailMaxWidth, kThumbnailHeight);
+    return {encoded(pipeline.image, job.format), {}};
+  } catch (const vips::VError& error) {
+    return {{}, error.what()};
+  }
+}
+
+// A photo's display copy and its JPEG thumbnail from one decoding: the thumbnail is shrunk from the
+// display copy's pixels. A HEIC is decoded whole whatever its stand-in's size, so this halves the
+// work of a phone's photos.
+std::pair<ShrinkResult, ShrinkResult> shrink_display_copy_and_thumbnail(const ShrinkJob& display_copy) {
+  std::string error;
+  const FileDescriptor picture = open_regular_file(display_copy.picture, error);
+  if (!picture) return {{{}, error}, {{}, error}};
+  try {
+    Pipeline pipeline;
+    build_upright(pipeline, picture, kDisplayCopyLongSide, kDisplayCopyLongSide);
+    pipeline.image = pipeline.image.copy_memory();
+    ShrinkResult copy{jpeg(pipeline.image, kDisplayCopyJpegQuality), {}};
+    Pipeline thumbnail;
+    {
+      const auto lock = vector_programs.hold();
+      thumbnail.image = pipeline.image.thumbnail_image(
+          kThumbnailMaxWidth, VImage::option()->set("height", kThumbnailHeight)->set("size", VIPS_SIZE_DOWN));
+    }
+    return {std::move(copy), {jpeg(thumbnail.image, kThumbnailJpegQuality), {}}};
+  } catch (const vips::VError& error) {
+    return {{{}, error.what()}, {{}, error.what()}};
+  }
+}
+
+// The jobs a worker takes at once: one job, or a display copy with the JPEG thumbnail of the same
+// photo, which are made from one decoding.
+std::vector<std::vector<size_t>> job_units(std::span<const ShrinkJob> jobs) {
+  std::unordered_map<std::string_view, size_t> thumbnail_jobs;
+  for (size_t job = 0; job < jobs.size(); ++job)
+    if (jobs[job].make == StandIn::thumbnail && jobs[job].format == ThumbnailFormat::jpeg)
+      thumbnail_jobs.emplace(jobs[job].picture, job);
+  std::vector<bool> paired(jobs.size());
+  for (size_t job = 0; job < jobs.size(); ++job) {
+    if (jobs[job].make != StandIn::display_copy) continue;
+    if (const auto thumbnail = thumbnail_jobs.find(jobs[job].picture);
+        thumbnail != thumbnail_jobs.end() && !paired[thumbnail->second]) {
+      paired[job] = paired[thumbnail->second] = true;
+    }
+  }
+  std::vector<std::vector<size_t>> units;
+  for (size_t job = 0; job < jobs.size(); ++job) {
+    if (!paired[job]) {
+      units.push_back({job});
+    } else if (jobs[job].make == StandIn::display_copy) {
+      units.push_back({job, thumbnail_jobs.at(jobs[job].picture)});
+    }
+  }
+  return units;
+}
+
+// The results of a unit's jobs, in the unit's order.
+std::vector<ShrinkResult> shrink_unit(std::span<const ShrinkJob> jobs, const std::vector<size_t>& unit) {
+  std::vector<ShrinkResult> results;
+  if (unit.size() == 2) {
+    auto [copy, thumbnail] = shrink_display_copy_and_thumbnail(jobs[unit[0]]);
+    results.push_back(std::move(copy));
+    results.push_back(std::move(thumbnail));
+  } else {
+    results.push_back(shrink_one(jobs[unit[0]]));
+  }
+  return results;
 }
 
 class VipsPictureShrinker final : public PictureShrinker {
  public:
   std::optional<PictureSize> measure(const std::string& path) override {
     std::string error;
-    const FileDescriptor file = open_picture(path, error);
+    const FileDescriptor file = open_regular_file(path, error);
     if (!file) return std::nullopt;
     try {
       // Opening reads the header only; the pixels would be decoded on first use.
@@ -177,22 +288,25 @@ class VipsPictureShrinker final : public PictureShrinker {
   void shrink(std::span<const ShrinkJob> jobs,
               const std::function<bool(size_t job, ShrinkResult result)>& done) override {
     // One picture per core: decoding a JPEG is sequential work, so pictures side by side use the
-    // cores better than one picture's pipeline spread over them.
-    const size_t workers = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), jobs.size());
+    // cores better than one picture's pipeline spread over them. Videos run on the same workers.
+    const std::vector<std::vector<size_t>> units = job_units(jobs);
+    const size_t workers = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), units.size());
     std::atomic<size_t> next = 0;
     std::mutex reporting;
     bool stopped = false;  // under the lock
     std::vector<std::jthread> threads;
     for (size_t i = 0; i < workers; ++i) {
       threads.emplace_back([&] {
-        for (size_t job; (job = next++) < jobs.size();) {
-          ShrinkResult result = shrink_one(jobs[job]);
+        for (size_t unit; (unit = next++) < units.size();) {
+          std::vector<ShrinkResult> results = shrink_unit(jobs, units[unit]);
           const std::lock_guard lock(reporting);
-          if (stopped) break;
-          if (!done(job, std::move(result))) {
-            stopped = true;
-            next = jobs.size();
+          for (size_t k = 0; k < results.size() && !stopped; ++k) {
+            if (!done(units[unit][k], std::move(results[k]))) {
+              stopped = true;
+              next = units.size();
+            }
           }
+          if (stopped) break;
         }
         vips_thread_shutdown();
       });
