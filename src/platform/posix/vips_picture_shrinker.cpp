@@ -6,6 +6,7 @@
 // module of video frames, the posters of videos.
 #include <dlfcn.h>
 #include <glib.h>
+#include <malloc.h>
 #include <webp/mux.h>
 
 // liborc 0.4.33's header declares orc_version_string outside its C linkage block.
@@ -329,5 +330,12 @@ extern "C" tavo::PictureShrinker* tavo_create_picture_shrinker() {
   // A damaged picture still gives what can be decoded of it; the library's warnings about it
   // would only break the progress bar.
   g_log_set_handler("VIPS", G_LOG_LEVEL_WARNING, tavo::ignore_message, nullptr);
+  // A decoded phone photo takes some 85 MiB in a few large blocks. glibc raises its threshold for
+  // mapping a block of its own after each such block is freed, so the next photos came from the
+  // heap, and freed heap stayed with each thread's arena: a run over 12 HEIC photos of 4032x3024
+  // peaked at 440 MiB, with a fixed threshold and one arena per worker at 206 MiB, for the same CPU
+  // time (today's JPEG thumbnails alike).
+  mallopt(M_MMAP_THRESHOLD, 4 << 20);
+  mallopt(M_ARENA_MAX, static_cast<int>(std::max(2u, std::thread::hardware_concurrency())));
   return new tavo::VipsPictureShrinker();
 }
