@@ -1,5 +1,5 @@
-# Shared steps of the Wine tests, sourced by wine_prefix.sh, wine_case.sh and wine_thumbnail_case.sh: the
-# Wine environment, a virtual display, Tavo.exe started in the background and its windows found and
+# Shared steps of the Wine tests, sourced by wine_prefix.sh, wine_case.sh, wine_thumbnail_case.sh and
+# wine_media_case.sh: the Wine environment, a virtual display, Tavo.exe started in the background and its windows found and
 # answered with xdotool, and the checks of what it left in a folder.
 # shellcheck shell=bash disable=SC2034  # TAVO_EXIT and WINDOW are this file's results for its callers
 
@@ -58,6 +58,23 @@ skip_without_builds() {  # file...
       exit "$SKIP_CODE"
     fi
   done
+}
+
+# Ends the test as skipped when the clips and photos of a phone cannot be made here, or when Wine's
+# Media Foundation, which decodes through GStreamer, has no H.264 decoder (64-bit Wine loads the
+# 64-bit GStreamer plugins).
+skip_without_media_tools() {
+  local tool
+  for tool in ffmpeg ffprobe convert identify vips; do
+    if ! command -v "$tool" >/dev/null; then
+      echo "SKIP: $tool is missing (tools/install-test-deps.sh installs ffmpeg, imagemagick, libvips-tools and gstreamer1.0-libav)" >&2
+      exit "$SKIP_CODE"
+    fi
+  done
+  if [ ! -f /usr/lib/x86_64-linux-gnu/gstreamer-1.0/libgstlibav.so ]; then
+    echo "SKIP: GStreamer has no H.264 decoder, so Wine's Media Foundation cannot decode clips (tools/install-test-deps.sh installs gstreamer1.0-libav)" >&2
+    exit "$SKIP_CODE"
+  fi
 }
 
 # A work folder of the test's own ($WORK) with a copy of the booted prefix ($TEMPLATE/prefix), which
@@ -205,4 +222,9 @@ make_linux_twin() {  # name...
   make_folder "$TWIN" "$@"
   # Without the display it shows no notice box beside the Windows program's windows.
   env -u DISPLAY -u WAYLAND_DISPLAY SOURCE_DATE_EPOCH="$EPOCH" "$LINUX_TAVO" "$TWIN" >/dev/null || fail "the Linux build failed on the twin folder"
+}
+
+# The red, green and blue (0 to 255) of one pixel.
+colour_at() {  # file x y
+  convert "$1" -format "%[fx:int(255*p{$2,$3}.r)] %[fx:int(255*p{$2,$3}.g)] %[fx:int(255*p{$2,$3}.b)]" info:
 }

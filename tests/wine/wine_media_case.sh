@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # One test of Tavo.exe's stand-ins for phone media under Wine, on a copy of the run's prefix: the
-# picture library's own jobs run by shrink_jobs.exe on clips and photos made here.
+# picture library's own jobs run by shrink_jobs.exe on clips made here.
 # wine_media_case.sh CASE PREFIX_DIR SHRINK_JOBS_EXE
+# These are what a run of Tavo.exe does not show by itself: the reason of each job (a run names a
+# file once), which frame becomes the poster, a turned clip, and a Windows without Media Foundation.
+# A phone's folder in a real run of Tavo.exe --thumbnails is wine_thumbnail_case.sh phone_media.
 # Wine's Media Foundation decodes through GStreamer (H.264 through gstreamer1.0-libav; Wine 8 opens no
-# WebM, so WebM clips are left to a real Windows); its
-# imaging component has no HEIF decoder, so HEIC photos are tested as a system without the extension.
+# WebM, so WebM clips are left to a real Windows).
 set -euo pipefail
 # shellcheck source=SCRIPTDIR/wine_lib.sh
 . "$(dirname "$0")/wine_lib.sh"
@@ -19,18 +21,7 @@ TEMPLATE=$(realpath -m "$2") SHRINK_JOBS_EXE=$(realpath -m "$3") FAILURE_SHOT= #
 
 setup() {
   skip_without_wine
-  local tool
-  for tool in ffmpeg ffprobe convert identify vips; do
-    if ! command -v "$tool" >/dev/null; then
-      echo "SKIP: $tool is missing (tools/install-test-deps.sh installs ffmpeg, imagemagick, libvips-tools and gstreamer1.0-libav)" >&2
-      exit "$SKIP_CODE"
-    fi
-  done
-  # 64-bit Wine loads the 64-bit GStreamer plugins.
-  if [ ! -f /usr/lib/x86_64-linux-gnu/gstreamer-1.0/libgstlibav.so ]; then
-    echo "SKIP: GStreamer has no H.264 decoder, so Wine's Media Foundation cannot decode clips (tools/install-test-deps.sh installs gstreamer1.0-libav)" >&2
-    exit "$SKIP_CODE"
-  fi
+  skip_without_media_tools
   skip_without_builds "$SHRINK_JOBS_EXE"
   copy_prefix
   # Nothing here opens a window.
@@ -57,11 +48,6 @@ expect_picture() {  # file "FORMAT WIDTH HEIGHT"
   local actual
   actual=$(identify -format '%m %w %h' "$1" 2>/dev/null) || fail "$(basename "$1") was not written"
   [ "$actual" = "$2" ] || fail "$(basename "$1") is $actual, expected $2"
-}
-
-# The red, green and blue (0 to 255) of one pixel.
-colour_at() {  # file x y
-  convert "$1" -format "%[fx:int(255*p{$2,$3}.r)] %[fx:int(255*p{$2,$3}.g)] %[fx:int(255*p{$2,$3}.b)]" info:
 }
 
 # A 3 s clip of 640 x 360 at 25 frames a second, red above blue, black until 1.2 s (past the poster's
@@ -164,22 +150,6 @@ case_video_without_media_foundation() {
   expect_line "clip.mp4: failed (missing video): this Windows has no Media Foundation (install the Media Feature Pack)"
   expect_line "photo.jpg: made"
   expect_picture "$dir/photo_t.jpg" "JPEG 256 192"
-}
-
-# Wine's imaging component has no HEIF decoder, as a Windows without the HEIF Image Extensions: both
-# stand-ins of a HEIC photo fail with the extension to install, and a JPEG in the same run is made.
-case_heif_without_decoder() {
-  local dir=$WORK/Phone
-  mkdir -p "$dir"
-  convert -size 640x480 gradient:red-blue -quality 90 "$dir/IMG_1.JPG"
-  vips heifsave "$dir/IMG_1.JPG" "$dir/IMG_2.HEIC" --Q 50
-  run_jobs thumbnail "$dir/IMG_2.HEIC" "$dir/IMG_2_t.HEIC.jpg" display_copy "$dir/IMG_2.HEIC" "$dir/IMG_2_w.HEIC.jpg" \
-    thumbnail "$dir/IMG_1.JPG" "$dir/IMG_1_t.JPG"
-  local reason="failed (missing heif): this system has no HEIF decoder (install the HEIF Image Extensions)"
-  [ "$(grep -cF -- "IMG_2.HEIC: $reason" "$WORK/run/jobs")" = 2 ] || fail "the HEIC did not fail twice with: $reason"
-  expect_line "IMG_1.JPG: made"
-  expect_picture "$dir/IMG_1_t.JPG" "JPEG 256 192"
-  if [ -e "$dir/IMG_2_t.HEIC.jpg" ] || [ -e "$dir/IMG_2_w.HEIC.jpg" ]; then fail "a stand-in of the HEIC was written"; fi
 }
 
 setup

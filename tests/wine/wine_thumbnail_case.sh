@@ -81,11 +81,6 @@ make_pictures() {  # dir
   touch -d '1 hour ago' "$dir"/*
 }
 
-# The red, green and blue (0 to 255) of one pixel.
-colour_at() {  # file x y
-  convert "$1" -format "%[fx:int(255*p{$2,$3}.r)] %[fx:int(255*p{$2,$3}.g)] %[fx:int(255*p{$2,$3}.b)]" info:
-}
-
 expect_in() {  # file text
   grep -qF -- "$2" "$1" || fail "no \"$2\" in $(basename "$1"): $(cat "$1")"
 }
@@ -135,6 +130,67 @@ case_thumbnails() {
   expect_exit 0
   expect_in "$WORK/run/stdout" "Thumbnails: 0 made, 3 up to date, 2 failed."
   [ "$(cd "$dir" && stat -c '%n %Y.%y' -- *_t.*)" = "$times" ] || fail "the second run changed a thumbnail"
+}
+
+# A phone's folder: an H.264 clip, a Live Photo (IMG_1.JPG with its clip IMG_1.MOV), a HEIC photo and
+# a JPEG. Wine's Media Foundation decodes the clip; its imaging component has no HEIF decoder, as a
+# Windows without the HEIF Image Extensions. The clip gets a poster in the thumbnail box, the JPEGs
+# their thumbnails, the Live Photo's clip no stand-in (the page shows its photo); the HEIC is named
+# once with the extension to install, and the summary says once what to install. A failed thumbnail
+# leaves the exit code to the page, which lists the clip and the HEIC as the Linux build's does. A
+# second run makes nothing.
+case_phone_media() {
+  skip_without_media_tools
+  local dir=$WORK/Phone
+  mkdir -p "$dir"
+  # 3 s of 640 x 360, red above blue.
+  ffmpeg -loglevel error -y -f lavfi \
+    -i 'color=c=red:s=640x180:r=25:d=3[top];color=c=blue:s=640x180:r=25:d=3[bottom];[top][bottom]vstack' \
+    -c:v libx264 -pix_fmt yuv420p "$dir/clip.mp4"
+  convert -size 640x480 gradient:red-blue -quality 90 "$dir/IMG_1.JPG"
+  ffmpeg -loglevel error -y -f lavfi -i 'testsrc=size=320x240:rate=30:duration=2' -c:v libx264 -pix_fmt yuv420p \
+    "$dir/IMG_1.MOV"
+  vips heifsave "$dir/IMG_1.JPG" "$dir/IMG_2.HEIC" --Q 50
+  convert -size 400x300 xc:green -quality 90 "$dir/photo.jpg"
+  touch -d '1 hour ago' "$dir"/*
+  local media=(clip.mp4 IMG_1.JPG IMG_1.MOV IMG_2.HEIC photo.jpg)
+  local stand_ins=(clip_t.mp4.jpg IMG_1_t.JPG photo_t.jpg)
+  start_display
+  start_tavo_with --thumbnails "$(windows_path "$dir")"
+  answer "$CAPTION" Return
+  finish_tavo
+  expect_exit 0
+  expect_entries "$dir" "${media[@]}" "${stand_ins[@]}" "$PAGE" "$SCRIPT"
+  local name expected actual
+  for name in "clip_t.mp4.jpg:JPEG 341 192" "IMG_1_t.JPG:JPEG 256 192" "photo_t.jpg:JPEG 256 192"; do
+    expected=${name#*:}
+    actual=$(identify -format '%m %w %h' "$dir/${name%%:*}")
+    [ "$actual" = "$expected" ] || fail "${name%%:*} is $actual, expected $expected"
+  done
+  local upper lower
+  read -r -a upper <<<"$(colour_at "$dir/clip_t.mp4.jpg" 170 30)"
+  read -r -a lower <<<"$(colour_at "$dir/clip_t.mp4.jpg" 170 160)"
+  ((upper[0] > 200 && upper[2] < 60 && lower[2] > 200 && lower[0] < 60)) ||
+    fail "clip_t.mp4.jpg is not the clip's frame: top ${upper[*]}, bottom ${lower[*]}"
+  local reason="this system has no HEIF decoder (install the HEIF Image Extensions), so no stand-in is made"
+  expect_in "$WORK/run/tavo.log" "tavo: cannot make a thumbnail of IMG_2.HEIC: $reason"
+  [ "$(grep -c 'cannot make a thumbnail' "$WORK/run/tavo.log")" = 1 ] || fail "not one failure line: $(cat "$WORK/run/tavo.log")"
+  expect_in "$WORK/run/stdout" "Thumbnails: 3 made, 0 up to date, 1 failed."
+  expect_in "$WORK/run/stdout" 'HEIC and HEIF photos need the "HEIF Image Extensions": install them from the Microsoft Store'
+  [ "$(grep -ci 'install' "$WORK/run/stdout")" = 1 ] || fail "the summary does not name one extension once: $(cat "$WORK/run/stdout")"
+  expect_in "$dir/$PAGE" 'clip.mp4'
+  expect_in "$dir/$PAGE" 'IMG_2.HEIC'
+  make_linux_twin "${media[@]}"
+  cmp "$TWIN/$PAGE" "$dir/$PAGE" || fail "the page differs from the Linux build's page (diff $TWIN/$PAGE)"
+
+  local times
+  times=$(cd "$dir" && stat -c '%n %Y.%y' -- "${stand_ins[@]}")
+  start_tavo_with --thumbnails "$(windows_path "$dir")"
+  answer "$CAPTION" Return
+  finish_tavo
+  expect_exit 0
+  expect_in "$WORK/run/stdout" "Thumbnails: 0 made, 3 up to date, 1 failed."
+  [ "$(cd "$dir" && stat -c '%n %Y.%y' -- "${stand_ins[@]}")" = "$times" ] || fail "the second run changed a stand-in"
 }
 
 # --subfolders --thumbnails over a small tree: pages and thumbnails in every folder of pictures, the
