@@ -3,7 +3,10 @@
 // page with the earlier selection blink (which recoloured the root element on every tick) as the
 // reference measured in the same run. With PHOTOS=N it also opens a folder of N camera-sized photos
 // without thumbnails, with those the Linux program makes and, where TAVO_EXE names Tavo.exe (and
-// TAVO_WINE_HOME the home of its Wine prefix), with those Tavo.exe makes under Wine.
+// TAVO_WINE_HOME the home of its Wine prefix), with those Tavo.exe makes under Wine. With VIDEOS=N
+// it measures each page of COUNT pictures and N videos (one short H.264 clip with its poster, linked
+// under every name) against the page of COUNT + N pictures, and checks that no video element exists
+// before a video's zoom layer opens.
 //
 // Usage: node bench/page_speed.mjs TAVO_BINARY [COUNT...|none]   (bench/page_speed.sh builds and runs it)
 import { execFileSync } from 'node:child_process';
@@ -49,6 +52,10 @@ function withRootBlink(page) {
 }
 
 const name = (i) => `Bild ${String(i).padStart(6, '0')}.jpg`;
+const videoName = (i) => `Clip ${String(i).padStart(6, '0')}.mp4`;
+// A video's poster as the thumbnail run names it: "_t" before the extension and ".jpg" after.
+const posterName = (video) => video.replace(/\.mp4$/, '_t.mp4.jpg');
+const videos = Number(process.env.VIDEOS ?? 0);
 const makePage = (folder) =>
   execFileSync(tavo, [folder], { stdio: 'ignore', env: { ...process.env, SOURCE_DATE_EPOCH: '0', LANG: 'C.UTF-8' } });
 
@@ -67,7 +74,36 @@ function makeFolder(work, count) {
   const page = join(folder, '!pictures.html');
   const reference = join(folder, 'reference.html');
   writeFileSync(reference, withRootBlink(readFileSync(page, 'latin1')), 'latin1');
-  return { folder, fixed: pathToFileURL(page).href, reference: pathToFileURL(reference).href, bytes: readFileSync(page).length };
+  return {
+    label: count.toLocaleString('en'), fixed: pathToFileURL(page).href, reference: pathToFileURL(reference).href,
+    bytes: readFileSync(page).length, last: name(count), lastReference: name(count),
+  };
+}
+
+// A page of `count` pictures and `clips` videos, each video one short H.264 clip and its poster
+// linked under its name; its reference is the page of count + clips pictures.
+function makeMediaFolder(work, count, clips) {
+  const reference = makeFolder(work, count + clips);
+  const folder = join(work, `media-${count}-${clips}`);
+  mkdirSync(folder);
+  const model = join(work, `model-media-${count}.jpg`);
+  execFileSync('/usr/bin/convert', ['-size', '32x24', 'gradient:steelblue-khaki', model]);
+  const clip = join(work, 'model-clip.mp4');
+  const ffmpeg = (...args) => execFileSync('ffmpeg', ['-loglevel', 'error', '-y', ...args], { stdio: 'ignore' });
+  ffmpeg('-f', 'lavfi', '-i', 'testsrc=size=640x360:rate=25:duration=3', '-c:v', 'libx264', '-pix_fmt', 'yuv420p', clip);
+  const poster = join(work, 'model-poster.jpg');
+  ffmpeg('-ss', '1', '-i', clip, '-frames:v', '1', '-vf', 'scale=-2:192', poster);
+  for (let i = 1; i <= count; i++) linkSync(model, join(folder, name(i)));
+  for (let i = 1; i <= clips; i++) {
+    linkSync(clip, join(folder, videoName(i)));
+    linkSync(poster, join(folder, posterName(videoName(i))));
+  }
+  makePage(folder);
+  const page = join(folder, '!pictures.html');
+  return {
+    label: `${count.toLocaleString('en')} + ${clips} videos`, fixed: pathToFileURL(page).href, reference: reference.fixed,
+    bytes: readFileSync(page).length, last: videoName(clips), lastReference: name(count + clips), firstVideo: videoName(1),
+  };
 }
 
 // The processes below the given roots, and the CPU seconds and proportional memory they hold.
@@ -141,9 +177,29 @@ async function idleShare(engine) {
   return cpuShare(engine, idleSeconds);
 }
 
-async function measure(engine, address, lastName) {
+// Opens the zoom layer of the named entry and says how many video elements the page held before
+// and after: a video is loaded only once its layer opens.
+async function videosBeforeAndInZoom(page, entry) {
+  const count = () => page.run(() => document.querySelectorAll('video').length);
+  const before = await count();
+  await page.run((n) => [...document.images].find((img) => img.alt === n).focus(), entry);
+  await page.press('Enter');
+  await page.waitFor(() => document.querySelector('#zoom video') !== null, null, 60_000);
+  return { before, inZoom: await count() };
+}
+
+// True in the page once every picture of the first screen shows.
+const firstScreenShown = () =>
+  [...document.images]
+    .filter((img) => img.getBoundingClientRect().top < innerHeight)
+    .every((img) => img.complete && img.naturalHeight > 0);
+
+async function measure(engine, address, lastName, firstVideo) {
   const { page } = engine;
+  const start = Date.now();
   await page.open(address, { allLoad: false });
+  await page.waitFor(firstScreenShown, null, 600_000);
+  const settled = Date.now() - start;
   const load = await page.run(() => performance.getEntriesByType('navigation')[0].domContentLoadedEventEnd);
   const idle = await idleShare(engine);
   const memory = pss(processTree(engine.processRoots));
@@ -157,7 +213,11 @@ async function measure(engine, address, lastName) {
   await page.focus('#search');
   const search = await timedKey(page, 'Enter');
   if ((await page.run(() => document.activeElement.alt)) !== lastName) throw new Error('the search missed');
-  return { load, memory, idle, key: median(keys), search };
+  if (firstVideo) {
+    const { before, inZoom } = await videosBeforeAndInZoom(page, firstVideo);
+    if (before !== 0 || inZoom !== 1) throw new Error(`${before} video elements before the zoom layer opened, ${inZoom} in it`);
+  }
+  return { load, settled, memory, idle, key: median(keys), search };
 }
 
 const photoName = (i) => `photo-${String(i % photoCount).padStart(2, '0')}.jpg`;
@@ -224,14 +284,7 @@ function photoFolder(photos, entries, source) {
 async function measurePhotos(engine, folder) {
   const start = Date.now();
   await engine.page.open(pathToFileURL(join(folder, '!pictures.html')).href, { allLoad: false });
-  await engine.page.waitFor(
-    () =>
-      [...document.images]
-        .filter((img) => img.getBoundingClientRect().top < innerHeight)
-        .every((img) => img.complete && img.naturalHeight > 0),
-    null,
-    600_000,
-  );
+  await engine.page.waitFor(firstScreenShown, null, 600_000);
   return { settled: Date.now() - start, memory: pss(processTree(engine.processRoots)) };
 }
 
@@ -243,7 +296,7 @@ const versions = new Set();
 const loadBefore = loadavg();
 let photos, sources;
 try {
-  const folders = counts.map((count) => ({ count, ...makeFolder(work, count) }));
+  const folders = counts.map((count) => (videos ? makeMediaFolder(work, count, videos) : makeFolder(work, count)));
   if (process.env.PHOTOS) {
     photos = await cameraPhotos();
     sources = thumbnailSources(photos);
@@ -266,18 +319,18 @@ try {
       return { idle: await idleShare(engine) };
     });
     blanks.push({ engine: engineName, idle: blank.idle });
-    for (const { count, fixed, reference, bytes } of folders) {
+    for (const { label, fixed, reference, bytes, last, lastReference, firstVideo } of folders) {
       const refs = [];
       const nows = [];
       // The two pages take turns, so that a slow moment of the machine does not favour either.
       for (let round = 0; round < rounds; round++) {
-        refs.push(await fresh((engine) => measure(engine, reference, name(count))));
-        nows.push(await fresh((engine) => measure(engine, fixed, name(count))));
+        refs.push(await fresh((engine) => measure(engine, reference, lastReference)));
+        nows.push(await fresh((engine) => measure(engine, fixed, last, firstVideo)));
       }
       const version = nows[0].version;
       const strip = (results) => best(results.map(({ version, ...measures }) => measures));
-      rows.push({ engine: engineName, version, count, bytes, now: strip(nows), ref: strip(refs) });
-      process.stderr.write(`${engineName}: ${count} pictures measured\n`);
+      rows.push({ engine: engineName, version, label, bytes, now: strip(nows), ref: strip(refs) });
+      process.stderr.write(`${engineName}: ${label} measured\n`);
     }
     if (process.env.PHOTOS) {
       const measured = {};
@@ -304,6 +357,7 @@ const pct = (v) => `${(v * 100).toFixed(1)} %`;
 const ratio = (a, b) => (b > 0 ? `${(a / b).toFixed(b >= 0.001 ? 2 : 3)}` : '–');
 const metrics = [
   ['load handler done', 'load', ms],
+  ['first screen settled (from the driver)', 'settled', ms],
   ['browser memory (PSS)', 'memory', mib],
   [`CPU, idle ${idleSeconds} s`, 'idle', pct],
   ['one ArrowRight', 'key', ms],
@@ -311,7 +365,8 @@ const metrics = [
 ];
 console.log(`${[...versions].join(', ')}; 1280 x 800 windows on Xvfb` + (rows.length ? `; best of ${rounds} rounds; ` +
   `per round the median of ${keyRuns} ArrowRight presses and one search (key event to the next frame); ` +
-  'CPU and memory of the browser\'s processes and the display server; reference: the same page with the root-element blink' : ''));
+  'CPU and memory of the browser\'s processes and the display server; reference: ' +
+  (videos ? `the page of as many pictures, no video; no video element before a video's zoom layer opened` : 'the same page with the root-element blink') : ''));
 console.log(`CPU of each browser idle on a blank page: ${blanks.map(({ engine, idle }) => `${engine} ${pct(idle)}`).join(', ')}`);
 const load = (averages) => averages.map((v) => v.toFixed(2)).join(' ');
 console.log(`Load average (1, 5, 15 min) before and after: ${load(loadBefore)} / ${load(loadavg())}`);
@@ -319,9 +374,9 @@ if (rows.length) {
   console.log();
   console.log('| Engine | Pictures (page) | Measure | Page | Reference | Page / reference |');
   console.log('|---|---:|---|---:|---:|---:|');
-  for (const { engine, count, bytes, now, ref } of rows) {
+  for (const { engine, label: entries, bytes, now, ref } of rows) {
     for (const [label, key, format] of metrics) {
-      console.log(`| ${engine} | ${count.toLocaleString('en')} (${mb(bytes)}) | ${label} | ${format(now[key])} | ${format(ref[key])} | ${ratio(now[key], ref[key])} |`);
+      console.log(`| ${engine} | ${entries} (${mb(bytes)}) | ${label} | ${format(now[key])} | ${format(ref[key])} | ${ratio(now[key], ref[key])} |`);
     }
   }
 }

@@ -6,6 +6,7 @@
 #   PHOTOS=330  also open a folder of that many camera-sized photos without thumbnails, with those
 #               of the Linux program and, where Wine and mingw-w64 are installed, with Tavo.exe's
 #   COUNT none  only the photo folder, no pages of 1,000 and 10,000 pictures
+#   VIDEOS=200  each page holds COUNT pictures and that many videos, against a page of as many pictures
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --preset linux >/dev/null

@@ -78,7 +78,7 @@ SH
 reference_run="bash '$work/reference.sh'"
 
 # The stand-ins tavo makes: without them the ratio would time nothing.
-rm -f $stand_ins
+eval "rm -f $stand_ins"
 eval "$tavo_run" || true
 made=$(find "$folder" -name '*_[tw].*.jpg' | wc -l)
 expected=$((2 * photos + clips - pairs))
@@ -100,7 +100,7 @@ import resource, subprocess, sys
 subprocess.run(["sh", "-c", sys.argv[1]], check=True)
 print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss // 1024)' "$1"
 }
-rm -f $stand_ins
+eval "rm -f $stand_ins"
 tavo_peak=$(peak "$tavo_run")
 reference_peak=$(peak "$reference_run")
 idle_peak=$(peak "$tavo_run")
