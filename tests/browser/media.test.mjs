@@ -78,9 +78,11 @@ const waitPlaying = ({ again = false } = {}) =>
       });
       throw new Error(`${e.message}; the video: ${JSON.stringify(state)}`);
     });
-// A screenshot once the page has painted twice since the last change (WebKit paints late).
+// A screenshot once the zoom layer's fade-in has ended and the page has painted twice since the
+// last change (WebKit paints late).
 const screenshot = async (name) => {
   if (!process.env.TAVO_SCREENSHOT_DIR) return;
+  await page.waitFor(() => document.getAnimations().every((a) => a.playState !== 'running'), null, 30_000);
   await page.run(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(() => resolve(true)))));
   await page.screenshot(join(process.env.TAVO_SCREENSHOT_DIR, `media-${name}-${engineName}.png`));
 };

@@ -13,12 +13,13 @@ fail() {
 }
 
 # Says why the test ends, with what tells most about it: a picture of the screen, for a window that
-# did not come or did not go, and what Wine wrote.
+# did not come or did not go, and what the program and Wine wrote.
 report_failure() {  # message
   echo "FAIL: $1" >&2
   if [ -n "${DISPLAY:-}" ] && [ -n "${FAILURE_SHOT:-}" ] && command -v import >/dev/null; then
     import -display "$DISPLAY" -window root "$FAILURE_SHOT" 2>/dev/null && echo "screen: $FAILURE_SHOT" >&2
   fi
+  if [ -s "${WORK:-}/run/stdout" ]; then sed 's/^/output: /' "$WORK/run/stdout" >&2; fi
   if [ -s "${WORK:-}/run/tavo.log" ]; then sed 's/^/wine: /' "$WORK/run/tavo.log" >&2; fi
 }
 
@@ -160,7 +161,11 @@ wait_window() {  # title-regex [seconds]
       WINDOW=${ids%%$'\n'*}
       return
     fi
-    kill -0 "$TAVO_PID" 2>/dev/null || fail "Tavo.exe ended before a window \"$1\" showed"
+    if ! kill -0 "$TAVO_PID" 2>/dev/null; then
+      local code=0
+      wait "$TAVO_PID" || code=$?
+      fail "Tavo.exe ended with exit code $code before a window \"$1\" showed"
+    fi
     ((SECONDS < deadline)) || fail "no window \"$1\" within ${2:-60} s"
     sleep 0.2
   done
