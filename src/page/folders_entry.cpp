@@ -42,12 +42,6 @@ void append_count(std::string& out, size_t count, const CountWords& words, bool 
   out.append((count == 1 ? words.one : words.many).pick(german));
 }
 
-void append_shown_name(std::string& out, std::string_view name) {
-  std::string display;
-  append_display_name(display, name);
-  append_html_text(out, display);
-}
-
 // The cover is a plain lazy image: the browser loads it once it comes near the window, whatever
 // the script does. A missing thumbnail falls back to the picture through the page's script, which
 // knows a thumbnail by its class "t".

@@ -22,10 +22,6 @@ inline constexpr CountWords kPictureWords = {{"picture", "Bild"}, {"pictures", "
 // Appends "45,678 pictures" (English) or "45.678 Bilder" (German).
 void append_count(std::string& out, size_t count, const CountWords& words, bool german);
 
-// Appends a name as the page shows it: UTF-8 (an ill-formed sequence as U+FFFD), with what a browser
-// would read as markup escaped, as the gallery page shows a picture's name.
-void append_shown_name(std::string& out, std::string_view name);
-
 // Writes the link to the gallery page of the folder at path (names joined by '/', empty for the top),
 // shown as name, with the thumbnail of its cover picture (or the picture itself, for a drawing or
 // an icon, which have none; the stand-in thumbnail for a HEIC or a video) and its count of pictures.

@@ -5,6 +5,8 @@
 #include <array>
 #include <cctype>
 
+#include "discovery/name_encoding.h"
+
 namespace tavo {
 
 namespace {
@@ -73,5 +75,15 @@ void append_html_text(std::string& out, std::string_view text) {
 }
 
 bool needs_html_escape(std::string_view text) { return plain_run(text) < text.size(); }
+
+void append_shown_name(std::string& out, std::string_view name) {
+  const size_t display_at = out.size();
+  append_display_name(out, name);
+  if (needs_html_escape(std::string_view(out).substr(display_at))) {
+    const std::string display = out.substr(display_at);
+    out.resize(display_at);
+    append_html_text(out, display);
+  }
+}
 
 }  // namespace tavo

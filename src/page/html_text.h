@@ -31,4 +31,9 @@ void append_html_text(std::string& out, std::string_view text);
 // Whether append_html_text would write text differently; false for almost every file name.
 bool needs_html_escape(std::string_view text);
 
+// Appends a file name as the page shows it: UTF-8 (an ill-formed sequence as U+FFFD), with what a
+// browser would read as markup escaped. The name goes straight into out; only a name with markup
+// characters takes the detour through a copy.
+void append_shown_name(std::string& out, std::string_view name);
+
 }  // namespace tavo

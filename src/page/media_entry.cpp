@@ -17,17 +17,6 @@ void append_address_attribute(std::string& text, std::string_view attribute, std
   append_source_address(text, name);
 }
 
-// The name as the alt text and the caption show it, as a picture entry writes it.
-void append_shown_name(std::string& text, std::string_view name) {
-  const size_t display_at = text.size();
-  append_display_name(text, name);
-  if (needs_html_escape(std::string_view(text).substr(display_at))) {
-    const std::string display = text.substr(display_at);
-    text.resize(display_at);
-    append_html_text(text, display);
-  }
-}
-
 }  // namespace
 
 // The image shows what a browser can show of the file: a HEIC's or a video's stand-in thumbnail, or a

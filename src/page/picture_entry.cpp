@@ -15,12 +15,7 @@ void write_picture_entry(LineWriter& out, std::string_view name) {
     append_source_address(text, name);
     text.append("\" alt=\"");
     const size_t display_at = text.size();
-    append_display_name(text, name);
-    if (needs_html_escape(std::string_view(text).substr(display_at))) {
-      const std::string display = text.substr(display_at);
-      text.resize(display_at);
-      append_html_text(text, display);
-    }
+    append_shown_name(text, name);
     const size_t display_size = text.size() - display_at;
     text.append("\">\r\n  <figcaption>");
     text.append(text, display_at, display_size);
