@@ -15,6 +15,25 @@ SCREENSHOTS = os.environ.get("TAVO_SCREENSHOTS") or tempfile.mkdtemp()
 NOTICE_SECONDS = 3.333
 
 
+def start_virtual_display(test):
+    """Starts Xvfb for the test, which stops it at its end, and returns its display (":N"); skips
+    the test where Xvfb does not start."""
+    # Xvfb picks a free display and writes its number to the descriptor. Without -noreset it resets
+    # whenever its last client leaves (a window closes, an xdotool call ends), and a program that
+    # connects meanwhile cannot open the display: on a busy machine one in ten connections failed.
+    reader, writer = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(writer), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"],
+                            pass_fds=[writer], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+    os.close(writer)
+    test.addCleanup(xvfb.wait)
+    test.addCleanup(xvfb.terminate)
+    with os.fdopen(reader) as display:
+        number = display.readline().strip()
+    if not number:
+        raise unittest.SkipTest("skipped: Xvfb did not start")
+    return ":" + number
+
+
 class RealZenity(unittest.TestCase):
     def setUp(self):
         missing = [tool for tool in ("Xvfb", "zenity", "xdotool", "import", "gio") if not shutil.which(tool)]
@@ -23,20 +42,7 @@ class RealZenity(unittest.TestCase):
                                     " (Debian: xvfb, zenity, xdotool, imagemagick, libglib2.0-bin; tools/install-test-deps.sh installs them)")
         self.dir = tempfile.mkdtemp()
         self.addCleanup(shutil.rmtree, self.dir)
-        # Xvfb picks a free display and writes its number to the descriptor. Without -noreset it resets
-        # whenever its last client leaves (a window closes, an xdotool call ends), and a program that
-        # connects meanwhile cannot open the display: on a busy machine one in ten connections failed.
-        reader, writer = os.pipe()
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(writer), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"],
-                                pass_fds=[writer], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
-        os.close(writer)
-        self.addCleanup(xvfb.wait)
-        self.addCleanup(xvfb.terminate)
-        with os.fdopen(reader) as display:
-            number = display.readline().strip()
-        if not number:
-            raise unittest.SkipTest("skipped: Xvfb did not start")
-        self.display = ":" + number
+        self.display = start_virtual_display(self)
 
         self.home = os.path.join(self.dir, "home")
         shutil.copytree(os.path.join(ROOT, "samples"), os.path.join(self.home, "Pictures"))

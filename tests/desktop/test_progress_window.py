@@ -10,6 +10,7 @@ import tempfile
 import time
 import unittest
 
+from real_zenity import start_virtual_display
 from test_desktop import run_on_terminal
 
 TAVO = os.environ["TAVO_BIN"]
@@ -193,19 +194,7 @@ class ProgressWindow(unittest.TestCase):
         missing = [tool for tool in ("Xvfb", "zenity") if not shutil.which(tool)]
         if missing:
             self.skipTest("skipped: not installed: " + ", ".join(missing) + " (tools/install-test-deps.sh installs them)")
-        # Xvfb picks a free display and writes its number to the descriptor; -noreset keeps it from
-        # resetting when a client leaves (see real_zenity.py).
-        reader, writer = os.pipe()
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(writer), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-                                 "-noreset"], pass_fds=[writer], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                start_new_session=True)
-        os.close(writer)
-        self.addCleanup(xvfb.wait)
-        self.addCleanup(xvfb.terminate)
-        with os.fdopen(reader) as display:
-            number = display.readline().strip()
-        if not number:
-            self.skipTest("skipped: Xvfb did not start")
+        display = start_virtual_display(self)
         # zenity itself, with what it says on standard error kept: a text it cannot read as markup is
         # a warning there.
         zenity_log = os.path.join(self.dir, "zenity.log")
@@ -214,7 +203,7 @@ class ProgressWindow(unittest.TestCase):
         os.chmod(os.path.join(self.bin, "zenity"), 0o755)
         # Enough work for the window to be up while the folder with the line end is done.
         total = self.odd_tree(40, "2000x1500")
-        result = self.run_tavo({"PATH": self.bin + ":" + os.environ["PATH"], "DISPLAY": ":" + number,
+        result = self.run_tavo({"PATH": self.bin + ":" + os.environ["PATH"], "DISPLAY": display,
                                 "NO_AT_BRIDGE": "1"}, options=("--subfolders", "--thumbnails"))
         said = ""
         if os.path.exists(zenity_log):
