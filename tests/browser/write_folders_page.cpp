@@ -2,28 +2,12 @@
 // tree writes it: the top's name on the first line, then one line per folder, "PICTURES<TAB>COVER<TAB>PATH"
 // (bytes as they are, names that are not UTF-8 included). Usage: write_folders_page PAGE [--german]
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "file_sink.h"
 #include "page/folders_page.h"
-
-namespace {
-
-class FileSink : public tavo::ByteSink {
- public:
-  explicit FileSink(const char* path) : file_(path, std::ios::binary) {}
-  tavo::Status write(std::string_view text) override {
-    file_.write(text.data(), static_cast<std::streamsize>(text.size()));
-    return file_ ? tavo::Status{} : tavo::Status{"cannot write the page"};
-  }
-
- private:
-  std::ofstream file_;
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) {

@@ -2,28 +2,12 @@
 // page order: "NAME", or "NAME<TAB>CLIP" for a Live Photo with its clip, whose pairing is the
 // listing's work and is tested with it (bytes as they are, names that are not UTF-8 included).
 // Usage: write_gallery_page PAGE [--german]
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "file_sink.h"
 #include "page/gallery_page.h"
-
-namespace {
-
-class FileSink : public tavo::ByteSink {
- public:
-  explicit FileSink(const char* path) : file_(path, std::ios::binary) {}
-  tavo::Status write(std::string_view text) override {
-    file_.write(text.data(), static_cast<std::streamsize>(text.size()));
-    return file_ ? tavo::Status{} : tavo::Status{"cannot write the page"};
-  }
-
- private:
-  std::ofstream file_;
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) {
