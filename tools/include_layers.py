@@ -17,7 +17,7 @@ LAYERS = {
     "values": 0,
     "text": 1, "imaging": 1,
     "platform": 2, "session": 2,
-    "discovery": 3, "folders": 3, "notify": 3, "thumbs": 3, "platform/posix": 3, "platform/win32": 3,
+    "discovery": 3, "folders": 3, "notify": 3, "thumbs": 3, "timeline": 3, "platform/posix": 3, "platform/win32": 3,
     "page": 4,
     "app": 5,
     "main": 6,

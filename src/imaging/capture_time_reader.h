@@ -7,7 +7,6 @@
 #include <optional>
 #include <span>
 
-#include "discovery/picture_patterns.h"
 #include "values/capture_time.h"
 
 namespace tavo {
@@ -23,9 +22,10 @@ class ByteRange {
   virtual std::optional<size_t> read_at(uint64_t offset, std::span<std::byte> into) = 0;
 };
 
-// The capture time the file's bytes tell, by the file's kind as its name gives it; nullopt when they
+// The capture time the file's bytes tell, by the container its first bytes show (JPEG, PNG, WebP, or
+// ISO media: HEIC, HEIF, AVIF, MP4, MOV, M4V), whatever its name says; nullopt when they
 // tell none, or only a time that cannot be (zeros, month 13, the years 1904 and 1970 that empty fields
 // give). Never reads more than it needs, and never fails on any bytes.
-std::optional<CaptureTime> read_capture_time(std::string_view name, ByteRange& file);
+std::optional<CaptureTime> read_capture_time(ByteRange& file);
 
 }  // namespace tavo
