@@ -3,6 +3,8 @@
 
 #include <charconv>
 
+#include "values/civil_date.h"
+
 namespace tavo {
 
 namespace {
@@ -13,7 +15,6 @@ constexpr int64_t kLastSecondOfYear9999 = 253402300799;
 
 }  // namespace
 
-// Days to civil date after Howard Hinnant's well-known algorithm, valid for any day count.
 LocalTime utc_time_of(int64_t seconds) {
   int64_t days = seconds / 86400;
   int64_t rest = seconds % 86400;
@@ -21,16 +22,11 @@ LocalTime utc_time_of(int64_t seconds) {
     rest += 86400;
     --days;
   }
-  days += 719468;
-  const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
-  const int64_t day_of_era = days - era * 146097;
-  const int64_t year_of_era = (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
-  const int64_t day_of_year = day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
-  const int64_t month_index = (5 * day_of_year + 2) / 153;
+  const CivilDate date = civil_from_days(static_cast<int32_t>(days));
   LocalTime t;
-  t.day = static_cast<int>(day_of_year - (153 * month_index + 2) / 5 + 1);
-  t.month = static_cast<int>(month_index < 10 ? month_index + 3 : month_index - 9);
-  t.year = static_cast<int>(year_of_era + era * 400 + (t.month <= 2 ? 1 : 0));
+  t.year = date.year;
+  t.month = date.month;
+  t.day = date.day;
   t.hour = static_cast<int>(rest / 3600);
   t.minute = static_cast<int>(rest % 3600 / 60);
   return t;

@@ -12,7 +12,8 @@ struct LocalTime {
   int year = 0, month = 0, day = 0, hour = 0, minute = 0;
 };
 
-// The UTC calendar time of a count of seconds since 1970-01-01.
+// The UTC calendar time of a count of seconds since 1970-01-01, within the 5.8 million years either
+// side of it whose days fit 32 bits.
 LocalTime utc_time_of(int64_t seconds_since_epoch);
 
 // Reproducible pages: the UTC time that a SOURCE_DATE_EPOCH value names. The value is a whole number
