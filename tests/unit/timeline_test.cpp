@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <iterator>
+#include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "fake_zone_rules.h"
@@ -119,9 +122,9 @@ TEST(Timeline, OrdersByTheInstantTakenUnderTheLocalDayWhereTaken) {
       {"on a day of two zones a camera JPEG takes the zone of the zoned photo nearest in wall-clock time",
        {zoned("A.JPG", "2025-06-14 07:00:00", 540), zoned("B.JPG", "2025-06-14 18:00:00", 120),
         local("DSC_0001.JPG", "2025-06-14 09:00:00"), local("DSC_0002.JPG", "2025-06-14 17:00:00"),
-        zoned("E.JPG", "2025-06-15 00:20:00", 120), local("DSC_0003.JPG", "2025-06-14 23:50:00")},
+        zoned("E.JPG", "2025-06-15 00:20:00", 180), local("DSC_0003.JPG", "2025-06-14 23:50:00")},
        "2025-06-14: A.JPG 07:00:00+09:00 DSC_0001.JPG 09:00:00+09:00 DSC_0002.JPG 17:00:00+02:00 "
-       "B.JPG 18:00:00+02:00 DSC_0003.JPG 23:50:00+02:00 | 2025-06-15: E.JPG 00:20:00+02:00"},
+       "B.JPG 18:00:00+02:00 DSC_0003.JPG 23:50:00+02:00 | 2025-06-15: E.JPG 00:20:00+03:00"},
       {"a screenshot with only a file time is shown in the zone of the photos near it, or the computer's",
        {zoned("IMG_0001.JPG", "2025-06-14 10:00:00", -240), file_time("Screenshot_1.png", "2025-06-14 14:30:00"),
         file_time("Screenshot_2.png", "2025-06-14 13:30:00")},
@@ -167,6 +170,73 @@ TEST(Timeline, OrdersByTheInstantTakenUnderTheLocalDayWhereTaken) {
       {"an empty folder", {}, ""},
   };
   for (const auto& c : cases) EXPECT_EQ(ordered(c.inputs), c.expected) << c.why;
+}
+
+// A phone's whole roll: every kind of time over two years in many zones, in random order. Each entry
+// stands once, the days go forward, and within a day the instants do, ties in input order.
+TEST(Timeline, AWholeRollKeepsItsOrderEverywhere) {
+  std::mt19937 random(32);
+  const int offsets[] = {-600, -300, 0, 60, 120, 330, 540};
+  std::vector<TimelineInput> inputs(100'000);
+  for (TimelineInput& input : inputs) {
+    const auto kind = static_cast<int>(random() % 5);
+    if (kind == 4) continue;  // undated
+    // Two years from 2024 in steps of ten minutes, so that many entries share a second.
+    const int64_t seconds = 1704067200 + static_cast<int64_t>(random() % (2 * 365 * 144)) * 600;
+    input.time = CaptureTime{static_cast<CaptureTime::Kind>(kind), seconds, static_cast<int16_t>(random() % 2 * 500),
+                             static_cast<int16_t>(offsets[random() % std::size(offsets)])};
+  }
+  CentralEuropeanZone computer_zone;
+  const Timeline timeline = order_timeline(inputs, computer_zone);
+
+  ASSERT_EQ(timeline.entries.size(), inputs.size());
+  std::vector<bool> seen(inputs.size());
+  for (const PlacedEntry& entry : timeline.entries) {
+    ASSERT_FALSE(seen[entry.input]);
+    seen[entry.input] = true;
+  }
+  uint32_t next = 0;
+  for (size_t d = 0; d < timeline.days.size(); ++d) {
+    const TimelineDay& day = timeline.days[d];
+    ASSERT_EQ(day.first, next);
+    ASSERT_GT(day.count, 0u);
+    next += day.count;
+    if (day.undated) {
+      ASSERT_EQ(d + 1, timeline.days.size());
+      for (uint32_t i = day.first; i < next; ++i) {
+        ASSERT_FALSE(inputs[timeline.entries[i].input].time);
+        if (i > day.first) {
+          ASSERT_LT(timeline.entries[i - 1].input, timeline.entries[i].input);
+        }
+      }
+      continue;
+    }
+    if (d > 0) {
+      ASSERT_LT(timeline.days[d - 1].days_since_epoch, day.days_since_epoch);
+    }
+    for (uint32_t i = day.first; i < next; ++i) {
+      const PlacedEntry& entry = timeline.entries[i];
+      const CaptureTime& time = *inputs[entry.input].time;
+      ASSERT_EQ(days_since_epoch_of(entry.local_seconds), day.days_since_epoch);
+      ASSERT_EQ(entry.milliseconds, time.milliseconds);
+      const int64_t instant = entry.local_seconds - entry.offset_minutes * 60;
+      if (time.kind == CaptureTime::Kind::utc || time.kind == CaptureTime::Kind::file_time) {
+        ASSERT_EQ(instant, time.seconds);
+      } else {
+        ASSERT_EQ(entry.local_seconds, time.seconds);
+      }
+      if (time.kind == CaptureTime::Kind::local_zoned) {
+        ASSERT_EQ(entry.offset_minutes, time.offset_minutes);
+      }
+      if (i == day.first) continue;
+      const PlacedEntry& before = timeline.entries[i - 1];
+      const auto key = [](const PlacedEntry& e) {
+        return std::tuple(e.local_seconds - e.offset_minutes * 60, e.milliseconds, e.input);
+      };
+      ASSERT_LT(key(before), key(entry));
+    }
+  }
+  ASSERT_EQ(next, timeline.entries.size());
 }
 
 }  // namespace
