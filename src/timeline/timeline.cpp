@@ -22,26 +22,29 @@ PlacedEntry place(uint32_t input, const CaptureTime& time, const ZoneMarks& mark
     case CaptureTime::Kind::local_zoned:
       placed.offset_minutes = time.offset_minutes;
       break;
-    case CaptureTime::Kind::local:
-      placed.offset_minutes = marks.nearest_on_local_day(seconds).value_or(
-          static_cast<int16_t>(computer_zone.offset_minutes_at_local(seconds)));
+    case CaptureTime::Kind::local: {
+      const std::optional<int16_t> borrowed = marks.nearest_on_local_day(seconds);
+      placed.offset_minutes =
+          borrowed ? *borrowed : static_cast<int16_t>(computer_zone.offset_minutes_at_local(seconds));
       break;
+    }
     case CaptureTime::Kind::utc:
-    case CaptureTime::Kind::file_time:
-      placed.offset_minutes = marks.nearest_to_instant(seconds).value_or(
-          static_cast<int16_t>(computer_zone.offset_minutes_at_instant(seconds)));
+    case CaptureTime::Kind::file_time: {
+      const std::optional<int16_t> borrowed = marks.nearest_to_instant(seconds);
+      placed.offset_minutes =
+          borrowed ? *borrowed : static_cast<int16_t>(computer_zone.offset_minutes_at_instant(seconds));
       placed.local_seconds = local_of(seconds, placed.offset_minutes);
       break;
+    }
   }
   return placed;
 }
 
 int32_t local_day_of(const PlacedEntry& entry) { return days_since_epoch_of(entry.local_seconds); }
 
-// Days follow each other, and within a day the entries go by instant; only where one day holds entries
-// shown in different zones (a flight) can an entry's instant come before one of the day before, and
-// then the day heading stays one, in place, instead of the page going back a day. Equal instants keep
-// the input's order.
+// Days go in order, and the entries of a day by instant, equal instants in input order. Only entries
+// shown in different zones (a journey) can have instants out of step with their days; then each day
+// keeps its one heading rather than the page going back a day.
 bool goes_before(const PlacedEntry& a, const PlacedEntry& b) {
   return std::tuple(local_day_of(a), instant_of(a.local_seconds, a.offset_minutes), a.milliseconds, a.input) <
          std::tuple(local_day_of(b), instant_of(b.local_seconds, b.offset_minutes), b.milliseconds, b.input);
