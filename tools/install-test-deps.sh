@@ -15,6 +15,7 @@ packages=(
   googletest                                  # unit tests
   libvips-tools                               # vipsthumbnail, the reference in bench/thumbnails.sh
   ffmpeg                                      # test clips (H.264, HEVC) and the poster reference in bench/phone_media.sh
+  time                                        # peak memory of the Windows posters (tests/wine/wine_media_case.sh)
   libimage-exiftool-perl                      # reading the thumbnails' metadata (tests/e2e/test_thumbnails.py)
   clang libclang-rt-14-dev                    # the linux-asan preset: sanitizers and libFuzzer
   unicode-data                                # the listing-order fuzzer's reference upper case (fuzz/oracles.h)

@@ -36,6 +36,10 @@ inline constexpr double kPosterSeconds = 1.0;
 // A video whose decoder takes longer than this for its poster fails, so that a clip that hangs
 // the decoder cannot stop the run.
 inline constexpr double kVideoTimeLimitSeconds = 30.0;
+// The largest video frame a poster is decoded from, in pixels, on every system: 4096 x 4096, more
+// than a phone's 4K clip. One such frame takes 64 MB as 8-bit colour, and a decoder holds a few; a
+// clip that declares more fails with its size as the reason.
+inline constexpr int64_t kMaxVideoFramePixels = int64_t{4096} * 4096;
 
 // What a job makes of its file.
 enum class StandIn {

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <future>
 #include <string>
+#include <thread>
 
 #include "platform/win32/time_limit.h"
 
@@ -203,7 +204,10 @@ TEST(DecodedFrame, Nv12BecomesBgraInVideoRange) {
 }
 
 TEST(TimeLimit, GivesTheResultOrGivesUpOnWorkThatHangs) {
-  EXPECT_EQ(run_with_time_limit<int>([] { return 7; }, std::chrono::seconds(60)), 7);
+  TimeLimitedThreads threads(2);
+  const LimitedRun<int> quick = threads.run<int>([] { return 7; }, std::chrono::seconds(60));
+  EXPECT_EQ(quick.result, 7);
+  EXPECT_FALSE(quick.refused);
 
   // Work stuck until the test lets it go: the caller returns after the limit, and the work, let go
   // later, finishes on its own thread without harm.
@@ -212,17 +216,57 @@ TEST(TimeLimit, GivesTheResultOrGivesUpOnWorkThatHangs) {
   std::shared_future<void> released = release->get_future().share();
   std::future<void> done = finished->get_future();
   const auto start = std::chrono::steady_clock::now();
-  const std::optional<std::string> result = run_with_time_limit<std::string>(
+  const LimitedRun<std::string> late = threads.run<std::string>(
       [released, finished] {
         released.wait();
         finished->set_value();
         return std::string("late");
       },
       std::chrono::milliseconds(200));
-  EXPECT_FALSE(result.has_value());
+  EXPECT_FALSE(late.result.has_value());
+  EXPECT_FALSE(late.refused);
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
   release->set_value();
   EXPECT_EQ(done.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+}
+
+// A folder of clips that all hang the decoder: two threads are left stuck, every later clip is
+// refused at once without a thread of its own, so the folder takes two limits, not one for each
+// clip; once the stuck work ends, its threads are given back and new work runs again.
+TEST(TimeLimit, WorkThatHangsKeepsABoundedNumberOfThreads) {
+  TimeLimitedThreads threads(2);
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  auto started = std::make_shared<std::atomic<int>>(0);
+  auto ended = std::make_shared<std::atomic<int>>(0);
+  constexpr auto kLimit = std::chrono::milliseconds(100);
+  constexpr int kClips = 20;
+  int refused = 0;
+  const auto start = std::chrono::steady_clock::now();
+  for (int clip = 0; clip < kClips; ++clip) {
+    const LimitedRun<int> run = threads.run<int>(
+        [released, started, ended] {
+          ++*started;
+          released.wait();
+          ++*ended;
+          return 0;
+        },
+        kLimit);
+    EXPECT_FALSE(run.result.has_value());
+    refused += run.refused;
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, kLimit * 2 + std::chrono::seconds(5));
+  EXPECT_EQ(started->load(), 2);
+  EXPECT_EQ(refused, kClips - 2);
+  EXPECT_EQ(threads.overdue(), 2);
+
+  release.set_value();
+  const auto waited = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (threads.overdue() > 0 && std::chrono::steady_clock::now() < waited)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(ended->load(), 2);
+  EXPECT_EQ(threads.overdue(), 0);
+  EXPECT_EQ(threads.run<int>([] { return 7; }, std::chrono::seconds(60)).result, 7);
 }
 
 }  // namespace

@@ -35,8 +35,9 @@ run_jobs() {  # make file output ...
     arguments+=("$1" "$(windows_path "$2")" "$(windows_path "$3")")
     shift 3
   done
-  "$WINE_LOADER" "$SHRINK_JOBS_EXE" "${arguments[@]}" >"$WORK/run/jobs" 2>"$WORK/run/tavo.log" ||
-    fail "shrink_jobs.exe failed: $(cat "$WORK/run/jobs")"
+  # The peak resident memory (KiB) and the seconds go to $WORK/run/usage.
+  /usr/bin/time -f '%M %e' -o "$WORK/run/usage" "$WINE_LOADER" "$SHRINK_JOBS_EXE" "${arguments[@]}" \
+    >"$WORK/run/jobs" 2>"$WORK/run/tavo.log" || fail "shrink_jobs.exe failed: $(cat "$WORK/run/jobs")"
   cat "$WORK/run/jobs"
 }
 
@@ -134,6 +135,59 @@ EOF
   read -r -a right <<<"$(colour_at "$dir/turned.jpg" 90 96)"
   read -r -a left <<<"$(colour_at "$dir/turned.jpg" 15 96)"
   ((right[0] > 200 && left[2] > 200)) || fail "turned.jpg is not upright: right ${right[*]}, left ${left[*]}"
+}
+
+# Clips whose boxes ask for more than a poster is worth, beside a plain one: frames of 4112 x 4112
+# (more than the 4096 x 4096 of every system) fail naming their size, and a 3 s clip whose video
+# track has an edit list of 600,000 entries, each the whole movie (7 MB that ask a demuxer for
+# gigabytes), is done within the time limit and the memory of a few decodes.
+case_video_limits() {
+  local dir=$WORK/Limits
+  mkdir -p "$dir"
+  ffmpeg -loglevel error -y -f lavfi -i 'color=c=red:s=4112x4112:r=25:d=0.12' -c:v libx264 -preset ultrafast \
+    -pix_fmt yuv420p "$dir/huge.mp4"
+  ffmpeg -loglevel error -y -f lavfi -i 'testsrc=size=320x240:rate=25:duration=3' -c:v libx264 -pix_fmt yuv420p \
+    "$dir/plain.mp4"
+  /usr/bin/python3 - "$dir/plain.mp4" "$dir/edits.mp4" 600000 <<'PYTHON'
+import struct, sys
+# Gives the video track an edit list of N entries, each the whole movie (edts/elst after tkhd); the
+# file's moov box follows its mdat box, so no chunk offset moves.
+source, target, count = sys.argv[1], sys.argv[2], int(sys.argv[3])
+data = bytearray(open(source, 'rb').read())
+
+def boxes(start, end):
+    while start + 8 <= end:
+        size, kind = struct.unpack_from('>I4s', data, start)
+        yield start, size, kind
+        start += size
+
+def find(start, end, kind):
+    return next(box for box in boxes(start, end) if box[2] == kind)
+
+moov = find(0, len(data), b'moov')
+assert moov[0] > find(0, len(data), b'mdat')[0], 'the moov box must follow the mdat box'
+mvhd = find(moov[0] + 8, moov[0] + moov[1], b'mvhd')
+duration = struct.unpack_from('>I', data, mvhd[0] + 24)[0]  # version 0: after two times and the scale
+trak = next(box for box in boxes(moov[0] + 8, moov[0] + moov[1])
+            if box[2] == b'trak' and b'vide' in data[box[0]:box[0] + box[1]])
+elst = struct.pack('>I4sII', 16 + 12 * count, b'elst', 0, count) + struct.pack('>IiHH', duration, 0, 1, 0) * count
+edts = struct.pack('>I4s', 8 + len(elst), b'edts') + elst
+body = b''.join(bytes(data[at:at + size]) + (edts if kind == b'tkhd' else b'')
+                for at, size, kind in boxes(trak[0] + 8, trak[0] + trak[1]) if kind != b'edts')
+grown = 8 + len(body) - trak[1]
+data[trak[0]:trak[0] + trak[1]] = struct.pack('>I4s', 8 + len(body), b'trak') + body
+struct.pack_into('>I', data, moov[0], moov[1] + grown)
+open(target, 'wb').write(data)
+PYTHON
+  run_jobs poster "$dir/huge.mp4" "$dir/huge.jpg" poster "$dir/edits.mp4" "$dir/edits.jpg" \
+    poster "$dir/plain.mp4" "$dir/plain.jpg"
+  expect_line "huge.mp4: failed (missing none): the video's 4112x4112 pixels are more than a poster is taken from"
+  expect_line "plain.mp4: made"
+  grep -qE "edits\.mp4: (made|failed \(missing none\): .)" "$WORK/run/jobs" || fail "edits.mp4 has no result"
+  local peak_kib seconds
+  read -r peak_kib seconds <"$WORK/run/usage"
+  echo "three clips: peak $((peak_kib / 1024)) MiB in $seconds s"
+  ((peak_kib < 512 * 1024)) || fail "the run took $((peak_kib / 1024)) MiB"
 }
 
 # A Windows without Media Foundation (an "N" edition), played by Wine with its Media Foundation turned

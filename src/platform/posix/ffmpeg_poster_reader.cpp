@@ -30,7 +30,7 @@ namespace {
 // The largest frame decoded, in pixels: 4096 x 4096, more than a phone's 4K clip. One such frame
 // takes 25 MB as the decoder holds it, and the decoder keeps a few; a 16384 x 16384 clip would take
 // more than the whole run may.
-constexpr int64_t kMaxVideoPixels = int64_t(4096) * 4096;
+constexpr int64_t kMaxVideoPixels = kMaxVideoFramePixels;
 // The packets of the video read for one poster at most, so that a stream whose frames never reach
 // the poster's time fails: a minute of a clip at 60 frames a second.
 constexpr int kMaxPackets = 3600;

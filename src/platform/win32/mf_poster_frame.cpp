@@ -99,6 +99,11 @@ struct StepFailure {
   HRESULT result;
 };
 
+// A frame larger than kMaxVideoFramePixels, which is not decoded.
+struct FrameTooLarge {
+  int width, height;
+};
+
 void check(HRESULT result, VideoStep step) {
   if (FAILED(result)) throw StepFailure{step, result};
 }
@@ -118,10 +123,9 @@ FrameLayout layout_of(IMFMediaType* type, bool nv12) {
   layout.nv12 = nv12;
   layout.width = int(size >> 32);
   layout.height = int(size & 0xFFFFFFFF);
-  // Four frames of 4096 x 4096 pixels at most: a larger one (a clip of 16384 x 16384) would take
-  // more memory than a thumbnail is worth.
-  if (layout.width <= 0 || layout.height <= 0 || int64_t{layout.width} * layout.height > int64_t{1} << 26)
-    throw StepFailure{VideoStep::read, E_OUTOFMEMORY};
+  if (layout.width <= 0 || layout.height <= 0) throw StepFailure{VideoStep::read, E_UNEXPECTED};
+  // The same bound as every system's: a larger frame would take more memory than a poster is worth.
+  if (int64_t{layout.width} * layout.height > kMaxVideoFramePixels) throw FrameTooLarge{layout.width, layout.height};
   UINT32 stride = 0;
   layout.stride = SUCCEEDED(type->GetUINT32(MF_MT_DEFAULT_STRIDE, &stride)) && stride != 0
                       ? int(int32_t(stride))
@@ -276,6 +280,8 @@ PosterFrame read_frame(const MediaFoundation& mf, const std::string& path) {
     if (!frame && passed_over) frame = frame_pixels(passed_over.get(), layout);
     if (!frame) throw StepFailure{VideoStep::read, S_OK};
     return {std::move(frame), orientation_of_rotation(rotation), {}, MissingDecoder::none};
+  } catch (const FrameTooLarge& size) {
+    return {{}, 1, video_too_large_reason(size.width, size.height), MissingDecoder::none};
   } catch (const StepFailure& failure) {
     const MissingDecoder missing = missing_video_decoder(failure.step, int32_t(failure.result), track_fourcc);
     return {{}, 1, video_failure_reason(failure.step, missing, track_fourcc), missing};

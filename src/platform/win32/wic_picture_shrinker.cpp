@@ -219,13 +219,22 @@ std::string encoded(IWICBitmapEncoder* encoder, const PixelBuffer& pixels, int j
   return bytes;
 }
 
+// The reads of poster frames of this process: a decoder that hangs keeps its thread and memory, so
+// after two clips hung it, the rest fail at once until one of them ends after all.
+TimeLimitedThreads& poster_reads() {
+  static TimeLimitedThreads reads(2);
+  return reads;
+}
+
 // A video's poster: its frame read under the time limit, shrunk into the thumbnail box, turned upright
 // by the clip's rotation and encoded as JPEG.
 ShrinkResult poster(IWICImagingFactory* factory, IWICBitmapEncoder* encoder, const ShrinkJob& job) {
   const std::string path = job.picture;
-  std::optional<PosterFrame> read = run_with_time_limit<PosterFrame>(
-      [path] { return read_poster_frame(path); }, std::chrono::duration<double>(kVideoTimeLimitSeconds));
-  if (!read) return {{}, video_time_limit_reason(kVideoTimeLimitSeconds)};
+  LimitedRun<PosterFrame> run = poster_reads().run<PosterFrame>([path] { return read_poster_frame(path); },
+                                                                std::chrono::duration<double>(kVideoTimeLimitSeconds));
+  if (run.refused) return {{}, video_decoder_stuck_reason()};
+  if (!run.result) return {{}, video_time_limit_reason(kVideoTimeLimitSeconds)};
+  const std::optional<PosterFrame>& read = run.result;
   if (!read->frame) return {{}, read->error, read->missing};
   const PixelBuffer& frame = *read->frame;
   ComPtr<IWICBitmap> bitmap;
