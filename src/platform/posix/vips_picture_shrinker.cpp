@@ -106,7 +106,7 @@ struct Pipeline {
 };
 
 // The bytes that HEIF photos (HEIC, HEIF, AVIF) decoded side by side may take, counted at 4 bytes a
-// pixel as the other program counts them. libheif decodes a photo whole, whatever the size of its
+// pixel as Tavo.exe counts its decodes. libheif decodes a photo whole, whatever the size of its
 // stand-ins, and holds some 6 bytes a pixel while it does (436 MB for 8192 x 8192 pixels), so two
 // large photos never decode at once, and one that declares more than the whole budget, 50 Mi pixels,
 // is refused: a 48-megapixel phone photo (8064 x 6048) fits, and two of 12 megapixels side by side.
