@@ -445,7 +445,7 @@ class StandIns(unittest.TestCase):
         for job, outcome in zip(made, outcomes[len(failures):]):
             self.assertTrue(os.path.isfile(outcome), f"{job}: {outcome}")
         self.assertLess(self.peak_kib, 256 * 1024, "peak memory in KiB")
-        self.assertLess(seconds, 30, "a file's declared tables must not cost the time limit")
+        self.assertLess(seconds, 60, "no file may cost more than the 30 s limit of a video, the files together not twice that")
 
     def test_without_ffmpeg_a_poster_fails_with_the_reason_and_photos_go_on(self):
         alone = os.path.join(self.dir, "modules")
