@@ -1,11 +1,13 @@
 """The thumbnail module's stand-ins on real files: HEIC photos made by libvips (turned, tiled, with a
-depth map) and clips made by ffmpeg (H.264, HEVC, VP9, turned, starting black), and bad input."""
+depth map, huge) and clips made by ffmpeg (H.264, HEVC, VP9, turned, mirrored, starting black, cut
+short, cover art), and bad input (hostile tables among it)."""
 import json
 import os
 import shutil
 import struct
 import subprocess
 import tempfile
+import time
 import unittest
 
 BUILD = os.path.dirname(os.environ["TAVO_BIN"])
@@ -138,16 +140,48 @@ def ispe(width, height):
 
 
 def set_rotation(path, clockwise):
-    """Writes a rotation into the video track's tkhd display matrix, as phones do (ffmpeg 5.1 cannot)."""
+    """Writes a rotation into the video track's tkhd display matrix, as phones do (ffmpeg 5.1 cannot);
+    "mirror" mirrors left to right, as a front camera may."""
     with open(path, "r+b") as f:
         data = bytearray(f.read())
         at = data.find(b"tkhd") + 4
         matrix_at = at + (4 + 32 + 8 + 8 if data[at] == 1 else 4 + 20 + 8 + 8)
         one, minus_one = 0x10000, 0xFFFF0000
-        a, b, c, d = {90: (0, one, minus_one, 0), 180: (minus_one, 0, 0, minus_one), 270: (0, minus_one, one, 0)}[clockwise]
+        a, b, c, d = {90: (0, one, minus_one, 0), 180: (minus_one, 0, 0, minus_one), 270: (0, minus_one, one, 0),
+                      "mirror": (minus_one, 0, 0, one)}[clockwise]
         # The matrix is a b u / c d v / x y w, 32 bits each.
         data[matrix_at:matrix_at + 8] = struct.pack(">II", a, b)
         data[matrix_at + 12:matrix_at + 20] = struct.pack(">II", c, d)
+        f.seek(0)
+        f.write(data)
+
+
+def with_edit_list(path, entries):
+    """Gives the first track an edit list of that many entries, each showing the whole movie again (the
+    movie box is at the end, so no offset into the media moves)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    moov = next((s, e) for k, s, e in children(data, 0, len(data)) if k == b"moov")
+    mvhd = next(s for k, s, e in children(data, moov[0] + 8, moov[1]) if k == b"mvhd")
+    duration = struct.unpack(">I", data[mvhd + 24:mvhd + 28])[0]
+    trak = next((s, e) for k, s, e in children(data, moov[0] + 8, moov[1]) if k == b"trak")
+    edits = box(b"edts", full_box(b"elst", 0, struct.pack(">I", entries) + struct.pack(">IiHH", duration, 0, 1, 0) * entries))
+    inner = b"".join(data[s:e] for k, s, e in children(data, trak[0] + 8, trak[1]) if k != b"edts")
+    tkhd_end = struct.unpack(">I", inner[:4])[0]  # the track header comes first
+    track = box(b"trak", inner[:tkhd_end] + edits + inner[tkhd_end:])
+    with open(path, "wb") as f:
+        f.write(data[:moov[0]] + box(b"moov", data[moov[0] + 8:trak[0]] + track + data[trak[1]:moov[1]]) + data[moov[1]:])
+
+
+def with_sample_count(path, count):
+    """Declares count samples of one byte each, all in the first chunk: a few bytes changed, whatever the
+    file holds."""
+    with open(path, "r+b") as f:
+        data = bytearray(f.read())
+        at = data.find(b"stsz")
+        data[at + 8:at + 16] = struct.pack(">II", 1, count)
+        at = data.find(b"stsc")
+        data[at + 12:at + 24] = struct.pack(">III", 1, count, 1)
         f.seek(0)
         f.write(data)
 
@@ -203,6 +237,35 @@ class StandIns(unittest.TestCase):
             "-GPSLongitudeRef=E", "-Make=Phone Maker", self.path("photo.jpg"))
         vips("heifsave", self.path("photo.jpg"), self.path(name), "--Q", "50")
         return self.path(name)
+
+    def tiled_black_photo(self, name, width, height, tile=2048):
+        """A black HEIC of width x height as phones store photos, in tiles, each the same few hundred
+        coded bytes: the file takes a few kilobytes whatever it declares."""
+        if not os.path.exists(self.path("black tile.heic")):
+            vips("black", self.path("black tile.v"), str(tile), str(tile), "--bands", "3")
+            vips("heifsave", self.path("black tile.v"), self.path("black tile.heic"), "--Q", "10")
+        hvcc, coded = coded_image(self.path("black tile.heic"))
+        columns, rows = -(-width // tile), -(-height // tile)
+        tiles = columns * rows
+        grid = struct.pack(">BBBBHH", 0, 0, rows - 1, columns - 1, width, height)
+        write_heif(self.path(name), [(i + 1, b"hvc1", coded, [hvcc, ispe(tile, tile)], 1) for i in range(tiles)] +
+                   [(tiles + 1, b"grid", grid, [ispe(width, height)], 0)], tiles + 1,
+                   [(b"dimg", tiles + 1, list(range(1, tiles + 1)))])
+        return self.path(name)
+
+    def test_photos_of_48_megapixels_decode_one_at_a_time(self):
+        # Decoding a HEIC holds its whole picture: two at once took twice the memory of one.
+        for name in ("48 megapixels.HEIC", "another.HEIC"):
+            self.tiled_black_photo(name, 8064, 6048)
+        self.assertLess(os.path.getsize(self.path("another.HEIC")), 64 * 1024)
+        alone = self.shrink([("display_copy", "48 megapixels.HEIC"), ("thumbnail", "48 megapixels.HEIC")])
+        peak_alone = self.peak_kib
+        both = self.shrink([(kind, name) for name in ("48 megapixels.HEIC", "another.HEIC")
+                            for kind in ("display_copy", "thumbnail")])
+        for made, size in zip(alone + both, [(2560, 1920), (256, 192)] * 3):
+            self.assertTrue(os.path.isfile(made), made)
+            self.assertEqual(size_of(made), size)
+        self.assertLess(self.peak_kib, 1.4 * peak_alone, "peak memory in KiB of two photos, against one alone")
 
     def test_photo_stand_ins_are_upright_small_and_without_metadata(self):
         self.photo("plain.HEIC")
@@ -283,11 +346,28 @@ class StandIns(unittest.TestCase):
         # Black for two seconds, then the picture fades in at once.
         self.clip("starts black.mp4", "-vf", "fade=t=in:st=2:d=0.04", seconds=4)
         self.clip("short.mp4", seconds=0.4)  # ten frames: the first is taken
+        self.clip("mirrored.mp4")
+        set_rotation(self.path("mirrored.mp4"), "mirror")
+        self.assertEqual(subprocess.check_output(["ffprobe", "-v", "error", "-select_streams", "v",
+                                                  "-show_entries", "stream_side_data=rotation", "-of", "csv=p=0",
+                                                  self.path("mirrored.mp4")]).strip(), b"-180")
+        # Copied part-way: its index, at the start, lists frames past its end, the key frame at 1 s too.
+        self.clip("whole.mp4", "-g", "12", "-movflags", "+faststart", seconds=6)
+        with open(self.path("whole.mp4"), "rb") as f:
+            whole = f.read()
+        with open(self.path("cut short.mp4"), "wb") as f:
+            f.write(whole[:len(whole) * 15 // 100])
+        # Sound with cover art, which the demuxer keeps beside the stream as its one picture.
+        vips("black", self.path("cover.v"), "64", "48", "--bands", "3")
+        vips("linear", self.path("cover.v"), self.path("cover.png"), "1 1 1", "250 160 0", "--uchar")
+        ffmpeg("-f", "lavfi", "-i", "sine=duration=3", "-i", self.path("cover.png"), "-map", "0:a", "-map", "1:v",
+               "-c:a", "aac", "-c:v", "mjpeg", "-disposition:v:0", "attached_pic", self.path("cover art.m4a"))
         self.clip("anamorphic.mp4", "-vf", "setsar=2", size="320x360")  # shown 640 wide
         shutil.copy(self.path("h264.mp4"), os.fsdecode(os.path.join(os.fsencode(self.dir), b"clip \xff.mp4")))
         posters = {"h264.mp4": (341, 192), "hevc.MOV": (341, 192), "vp9.webm": (341, 192), "portrait.m4v": (108, 192),
                    "upside down.mov": (341, 192), "starts black.mp4": (341, 192), "short.mp4": (341, 192),
-                   "anamorphic.mp4": (341, 192), os.fsdecode(b"clip \xff.mp4"): (341, 192)}
+                   "anamorphic.mp4": (341, 192), os.fsdecode(b"clip \xff.mp4"): (341, 192), "mirrored.mp4": (341, 192),
+                   "cut short.mp4": (341, 192), "cover art.m4a": (64, 48)}
         made = self.shrink([("poster", name) for name in posters])
         for (name, size), poster in zip(posters.items(), made):
             self.assertTrue(os.path.isfile(poster), f"{name}: {poster}")
@@ -299,10 +379,15 @@ class StandIns(unittest.TestCase):
         # left: turned a quarter clockwise they run top to bottom, turned by a half right to left.
         def brightness(path, x, y):
             return sum(colour_at(path, x, y))
-        first, portrait, upside_down = made[0], made[3], made[4]
+        first, portrait, upside_down, mirrored, cover = made[0], made[3], made[4], made[9], made[11]
         self.assertGreater(brightness(first, 337, 40), brightness(first, 3, 40) + 300)
         self.assertGreater(brightness(portrait, 85, 188), brightness(portrait, 85, 3) + 300)
         self.assertGreater(brightness(upside_down, 3, 150), brightness(upside_down, 337, 150) + 300)
+        # Mirrored, the bars run right to left at the top, where they are, not at the bottom.
+        self.assertGreater(brightness(mirrored, 3, 40), brightness(mirrored, 337, 40) + 300)
+        for got, expected in zip(colour_at(mirrored, 3, 150), colour_at(first, 337, 150)):
+            self.assertAlmostEqual(got, expected, delta=40)
+        self.assertGreater(colour_at(cover, 32, 24)[0], 200)
 
     def test_bad_input_fails_alone_and_the_rest_goes_on(self):
         self.photo("good.HEIC")
@@ -333,18 +418,34 @@ class StandIns(unittest.TestCase):
             data[frame + 5:frame + 9] = struct.pack(">HH", 16384, 16384)
             f.seek(0)
             f.write(data)
+        # Tables that declare an index of gigabytes: an edit list that shows the clip 60,000 times
+        # (700 KB), and a sample table of 20 million one-byte samples (a few bytes changed).
+        self.clip("long edit list.mp4", size="64x64", seconds=10)
+        with_edit_list(self.path("long edit list.mp4"), 60000)
+        self.assertLess(os.path.getsize(self.path("long edit list.mp4")), 1 << 20)
+        self.clip("many samples.mp4", size="64x64")
+        with_sample_count(self.path("many samples.mp4"), 20_000_000)
+        # A HEIC that declares 8192 x 8192 pixels in 16 kilobytes.
+        self.tiled_black_photo("8192.HEIC", 8192, 8192)
         failures = {("display_copy", "truncated.HEIC"): "", ("thumbnail", "pipe.HEIC"): "not a regular file",
                     ("poster", "truncated.mp4"): "", ("poster", "empty.mov"): "", ("poster", "folder.mov"): "not a regular file",
                     ("poster", "pipe.mov"): "not a regular file", ("poster", "audio only.mp4"): "no video in the file",
                     ("poster", "8192.mp4"): "8192x8192 pixels are more than", ("poster", "16384.mov"): "16384x16384 pixels",
-                    ("poster", "missing.mp4"): "No such file or directory", ("poster", "good.HEIC"): ""}
-        jobs = list(failures) + [("poster", "good.mp4"), ("display_copy", "good.HEIC")]
-        outcomes = self.shrink(jobs)
+                    ("poster", "missing.mp4"): "No such file or directory", ("poster", "good.HEIC"): "",
+                    ("poster", "many samples.mp4"): "20000000 frames and samples",
+                    ("display_copy", "8192.HEIC"): "8192x8192 pixels are more than one decoding may take",
+                    ("thumbnail", "8192.HEIC"): "8192x8192 pixels"}
+        made = [("poster", "good.mp4"), ("display_copy", "good.HEIC"), ("poster", "long edit list.mp4")]
+        started = time.monotonic()
+        outcomes = self.shrink(list(failures) + made)
+        seconds = time.monotonic() - started
         for (job, reason), outcome in zip(failures.items(), outcomes):
             self.assertTrue(outcome.startswith("error 0: "), f"{job}: {outcome}")
             self.assertIn(reason, outcome, job)
-        self.assertTrue(os.path.isfile(outcomes[-2]) and os.path.isfile(outcomes[-1]), outcomes[-2:])
+        for job, outcome in zip(made, outcomes[len(failures):]):
+            self.assertTrue(os.path.isfile(outcome), f"{job}: {outcome}")
         self.assertLess(self.peak_kib, 256 * 1024, "peak memory in KiB")
+        self.assertLess(seconds, 60, "no file may cost more than the 30 s limit of a video, the files together not twice that")
 
     def test_without_ffmpeg_a_poster_fails_with_the_reason_and_photos_go_on(self):
         alone = os.path.join(self.dir, "modules")

@@ -1,12 +1,15 @@
-// The EXIF orientation of a JPEG's first bytes, the eight turns undone on a pixel buffer, and the
-// thumbnail box.
+// The EXIF orientation of a JPEG's first bytes and of a clip's display matrix, the eight turns undone on
+// a pixel buffer, the thumbnail box, the decoding budget and the index a movie's boxes declare.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <string>
 #include <thread>
 
+#include "imaging/declared_movie_index.h"
 #include "imaging/decode_budget.h"
+#include "imaging/display_matrix_orientation.h"
 #include "imaging/exif_orientation.h"
 #include "imaging/upright_pixels.h"
 
@@ -153,6 +156,118 @@ TEST(DecodeBudget, AWaitingShareIsTakenWhenAnotherIsGivenBack) {
   worker.join();
   EXPECT_TRUE(taken);
   EXPECT_TRUE(budget.try_take(100));
+}
+
+// The display matrices of the eight orientations, each as ISO media stores it (16.16 fixed point) and
+// scaled, with the angle FFmpeg reports for it: a mirror it reports as a turn by a half (-180).
+TEST(DisplayMatrixOrientation, TurnsAndMirrorsGiveTheirOrientation) {
+  constexpr int32_t one = 0x10000;
+  const struct {
+    const char* what;
+    int32_t a, b, c, d;
+    int orientation;
+  } cases[] = {
+      {"upright", one, 0, 0, one, 1},
+      {"mirrored left to right (-180)", -one, 0, 0, one, 2},
+      {"turned by a half (180)", -one, 0, 0, -one, 3},
+      {"mirrored top to bottom (0)", one, 0, 0, -one, 4},
+      {"transposed", 0, one, one, 0, 5},
+      {"a quarter clockwise, as a phone held upright (-90)", 0, one, -one, 0, 6},
+      {"transposed across the other diagonal", 0, -one, -one, 0, 7},
+      {"a quarter anticlockwise (90)", 0, -one, one, 0, 8},
+      {"scaled twice and turned a quarter clockwise", 0, 2 * one, -2 * one, 0, 6},
+      {"turned 30 degrees clockwise: the nearest quarter is none", 56756, 32768, -32768, 56756, 1},
+      {"turned 60 degrees clockwise: a quarter", 32768, 56756, -56756, 32768, 6},
+      {"all zeros", 0, 0, 0, 0, 1},
+  };
+  for (const auto& c : cases) {
+    const int32_t matrix[9] = {c.a, c.b, 0, c.c, c.d, 0, 0, 0, 1 << 30};
+    EXPECT_EQ(display_matrix_orientation(matrix), c.orientation) << c.what;
+  }
+}
+
+// A file's bytes in memory, counting what is read.
+class MemoryBytes final : public ByteRange {
+ public:
+  explicit MemoryBytes(std::string bytes) : bytes_(std::move(bytes)) {}
+  uint64_t size() const override { return bytes_.size(); }
+  std::optional<size_t> read_at(uint64_t offset, std::span<std::byte> into) override {
+    ++reads;
+    if (offset >= bytes_.size()) return 0;
+    const size_t count = std::min<size_t>(into.size(), bytes_.size() - offset);
+    std::memcpy(into.data(), bytes_.data() + offset, count);
+    return count;
+  }
+  int reads = 0;
+
+ private:
+  std::string bytes_;
+};
+
+std::string be32(uint32_t value) {
+  return {char(value >> 24), char(value >> 16 & 0xFF), char(value >> 8 & 0xFF), char(value & 0xFF)};
+}
+
+std::string box(const std::string& type, const std::string& payload) {
+  return be32(8 + payload.size()) + type + payload;
+}
+
+// A track of samples whose edit list has edits entries (none: no edit list), and its sample sizes
+// in a compact table (stz2) instead of stsz where compact.
+std::string track(uint32_t samples, uint32_t edits, bool compact = false) {
+  const std::string sizes = compact ? box("stz2", be32(0) + be32(16) + be32(samples))
+                                    : box("stsz", be32(0) + be32(1000) + be32(samples));  // all 1000 bytes
+  const std::string edit_list = edits ? box("edts", box("elst", be32(0) + be32(edits) + std::string(12, '\0'))) : "";
+  return box("trak", box("tkhd", std::string(84, '\0')) + edit_list +
+                         box("mdia", box("mdhd", std::string(24, '\0')) +
+                                         box("minf", box("stbl", box("stts", be32(0) + be32(0)) + sizes))));
+}
+
+TEST(DeclaredMovieIndex, SamplesOfEveryTrackAndFragmentAndTheirEdits) {
+  const std::string ftyp = box("ftyp", "isom" + be32(0));
+  const std::string mdat = box("mdat", std::string(100, 'x'));
+  const std::string fragment =
+      box("moof", box("mfhd", be32(0) + be32(1)) +
+                      box("traf", box("tfhd", be32(0) + be32(1)) + box("trun", be32(0) + be32(50))));
+  const struct {
+    const char* what;
+    std::string bytes;
+    uint64_t samples, edited_samples;
+  } cases[] = {
+      {"two tracks, the movie at the end",
+       ftyp + mdat + box("moov", box("mvhd", std::string(100, '\0')) + track(75, 0) + track(130, 1, true)), 205, 205},
+      {"an edit list of 600,000 entries", ftyp + box("moov", track(75, 600000)) + mdat, 75, 75 * 600000ull},
+      {"fragments", ftyp + box("moov", track(0, 0)) + fragment + mdat + fragment, 100, 100},
+      {"a box of 64-bit size",
+       ftyp + be32(1) + "mdat" + std::string(4, '\0') + be32(116) + std::string(100, 'x') + box("moov", track(7, 0)), 7,
+       7},
+      {"the movie to the end of the file (size 0)", ftyp + be32(0) + "moov" + track(9, 2), 9, 18},
+      {"only the first movie counts", box("moov", track(3, 0)) + box("moov", track(1000, 0)), 3, 3},
+      {"cut short inside the sample table", (ftyp + box("moov", track(75, 0))).substr(0, 214), 0, 0},
+      {"no movie", ftyp + mdat, 0, 0},
+      {"text", "This is no video, only a text named .mov\n", 0, 0},
+      {"a box smaller than its header", ftyp + be32(4) + "moov" + track(75, 0), 0, 0},
+      {"empty", "", 0, 0},
+  };
+  for (const auto& c : cases) {
+    MemoryBytes file(c.bytes);
+    const DeclaredMovieIndex index = declared_movie_index(file);
+    EXPECT_EQ(index.samples, c.samples) << c.what;
+    EXPECT_EQ(index.edited_samples, c.edited_samples) << c.what;
+  }
+}
+
+// A file of two million empty boxes before its movie is read only in part, so that reading it takes
+// little time, and says so; a million boxes are counted whole.
+TEST(DeclaredMovieIndex, ReadsABoundedNumberOfBoxesAndSaysWhenThereAreMore) {
+  std::string empty_boxes;
+  for (int i = 0; i < 1000000; ++i) empty_boxes += box("free", "");
+  MemoryBytes many(empty_boxes + box("moov", track(75, 0)));
+  EXPECT_TRUE(declared_movie_index(many).counted_all);
+  MemoryBytes too_many(empty_boxes + empty_boxes + box("moov", track(75, 0)));
+  const DeclaredMovieIndex index = declared_movie_index(too_many);
+  EXPECT_FALSE(index.counted_all);
+  EXPECT_LE(too_many.reads, 1100000);
 }
 
 }  // namespace

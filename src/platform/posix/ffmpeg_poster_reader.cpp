@@ -5,7 +5,6 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
-#include <libavutil/display.h>
 #include <libavutil/imgutils.h>
 #include <libswscale/swscale.h>
 }
@@ -18,8 +17,12 @@ extern "C" {
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <span>
 #include <vector>
 
+#include "imaging/declared_movie_index.h"
+#include "imaging/display_matrix_orientation.h"
 #include "platform/posix/frames_module.h"
 #include "platform/posix/posix_folders.h"
 
@@ -34,6 +37,12 @@ constexpr int64_t kMaxVideoPixels = kMaxVideoFramePixels;
 // The packets of the video read for one poster at most, so that a stream whose frames never reach
 // the poster's time fails: a minute of a clip at 60 frames a second.
 constexpr int kMaxPackets = 3600;
+// The entries of the demuxer's index of a clip at most, all its tracks together: FFmpeg holds some
+// 30 bytes for each, so 30 MB, and an hour of a clip at 60 frames a second with its sound has 0.4
+// million. The index is built when the file is opened, before any other limit here applies, and
+// grows with what the file's boxes declare, not with its size: a 7 MB MP4 whose edit list shows its
+// three seconds 600,000 times would take gigabytes.
+constexpr uint64_t kMaxIndexEntries = uint64_t(1) << 20;
 // Black frames passed over after the poster's time in search of one that is not black: ten seconds
 // at 60 frames a second. After them the first is taken, black as it is.
 constexpr int kMaxBlackFrames = 600;
@@ -94,17 +103,39 @@ struct ScalerFree {
   void operator()(SwsContext* scaler) const { sws_freeContext(scaler); }
 };
 
-// The EXIF orientation that turns the stored frames upright: the display matrix gives the angle
-// anticlockwise, and a phone held upright writes -90 (a quarter turn clockwise, orientation 6).
+// The EXIF orientation that turns the stored frames upright, from the display matrix: a phone held
+// upright turns them a quarter clockwise (orientation 6), a front camera's clip may be mirrored.
 int orientation_of(const AVStream* stream) {
-  const uint8_t* matrix = av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, nullptr);
-  if (!matrix) return 1;
-  const double anticlockwise = av_display_rotation_get(reinterpret_cast<const int32_t*>(matrix));
-  if (std::isnan(anticlockwise)) return 1;
-  const int quarters = ((int(std::lround(-anticlockwise / 90.0)) % 4) + 4) % 4;
-  constexpr int kOrientations[] = {1, 6, 3, 8};
-  return kOrientations[quarters];
+  size_t size = 0;
+  const uint8_t* matrix = av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, &size);
+  if (!matrix || size < 9 * sizeof(int32_t)) return 1;
+  return display_matrix_orientation(std::span<const int32_t, 9>(reinterpret_cast<const int32_t*>(matrix), 9));
 }
+
+// The bytes of the opened file, for reading its boxes before the demuxer does; pread leaves the
+// descriptor's position where the demuxer expects it.
+class DescriptorBytes final : public ByteRange {
+ public:
+  explicit DescriptorBytes(int fd) : fd_(fd) {}
+  uint64_t size() const override {
+    struct stat info;
+    return fstat(fd_, &info) == 0 ? uint64_t(info.st_size) : 0;
+  }
+  std::optional<size_t> read_at(uint64_t offset, std::span<std::byte> into) override {
+    size_t got = 0;
+    while (got < into.size()) {
+      const ssize_t read = pread(fd_, into.data() + got, into.size() - got, off_t(offset + got));
+      if (read < 0 && errno == EINTR) continue;
+      if (read < 0) return std::nullopt;
+      if (read == 0) break;
+      got += size_t(read);
+    }
+    return got;
+  }
+
+ private:
+  int fd_;
+};
 
 bool is_full_range(const AVFrame& frame) {
   if (frame.color_range == AVCOL_RANGE_JPEG) return true;
@@ -137,22 +168,40 @@ class FfmpegPosterReader final : public PosterReader {
     if (!file) return result;
     int fd = file.get();
 
+    // The demuxer builds its index of every track when it opens the file, as long as the boxes
+    // declare it. An edit list's entries each repeat the index of their track; ignored, they cost
+    // nothing more, and the poster is taken from the frames as stored.
+    DescriptorBytes bytes(fd);
+    const DeclaredMovieIndex declared = declared_movie_index(bytes);
+    if (!declared.counted_all) return failed("the video has more boxes than are read for a poster");
+    if (declared.samples > kMaxIndexEntries)
+      return failed("the video's tables list " + std::to_string(declared.samples) + " frames and samples, more than " +
+                    std::to_string(kMaxIndexEntries) + " that a poster is taken from");
+    AVDictionary* open_options = nullptr;
+    if (declared.edited_samples > kMaxIndexEntries) av_dict_set(&open_options, "ignore_editlist", "1", 0);
+
     constexpr int kBufferSize = 1 << 16;
     auto* buffer = static_cast<uint8_t*>(av_malloc(kBufferSize));
-    AVIOContext* io_context = buffer ? avio_alloc_context(buffer, kBufferSize, 0, &fd, read_file, nullptr, seek_file)
-                                     : nullptr;
+    AVIOContext* io_context =
+        buffer ? avio_alloc_context(buffer, kBufferSize, 0, &fd, read_file, nullptr, seek_file) : nullptr;
     if (!io_context) {
       av_free(buffer);
+      av_dict_free(&open_options);
       return failed("out of memory");
     }
     const std::unique_ptr<AVIOContext, IoFree> io(io_context);
     AVFormatContext* format = avformat_alloc_context();
-    if (!format) return failed("out of memory");
+    if (!format) {
+      av_dict_free(&open_options);
+      return failed("out of memory");
+    }
     format->pb = io.get();
     format->flags |= AVFMT_FLAG_CUSTOM_IO;
     format->interrupt_callback = {deadline_passed, const_cast<Deadline*>(&deadline)};
     // On failure avformat_open_input frees the context itself.
-    if (const int status = avformat_open_input(&format, "", nullptr, nullptr); status < 0) return failed(status, deadline);
+    const int opened = avformat_open_input(&format, "", nullptr, &open_options);
+    av_dict_free(&open_options);
+    if (opened < 0) return failed(opened, deadline);
     const std::unique_ptr<AVFormatContext, InputClose> input(format);
     // The container tells each video's size: one too large fails before any frame is decoded. The
     // probe decodes a few frames, as large as the stream itself says they are, so it is held to the
@@ -194,6 +243,15 @@ class FfmpegPosterReader final : public PosterReader {
     codec->max_pixels = kMaxVideoPixels;
     if (const int status = avcodec_open2(codec.get(), decoder, nullptr); status < 0) return failed(status, deadline);
 
+    Search search{format, *stream, index, codec.get(), orientation_of(stream), box, deadline};
+    // Cover art of a sound file is one picture that the demuxer keeps beside the stream: it is the
+    // poster. A seek would drop it, and reading finds it only once.
+    if (stream->disposition & AV_DISPOSITION_ATTACHED_PIC) {
+      if (const int status = avcodec_send_packet(codec.get(), &stream->attached_pic); status < 0)
+        return failed(status, deadline);
+      return or_failed(search.decoded_from(int64_t(AV_NOPTS_VALUE), false));
+    }
+
     // The poster's time; a clip no longer than it gets its first frame.
     const AVRational time_base = stream->time_base;
     const int64_t start = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
@@ -202,66 +260,96 @@ class FfmpegPosterReader final : public PosterReader {
       duration = double(stream->duration) * av_q2d(time_base);
     else if (format->duration != AV_NOPTS_VALUE)
       duration = double(format->duration) / AV_TIME_BASE;
-    int64_t target = start;
-    if (duration < 0 || duration > kPosterSeconds) {
-      target = start + av_rescale_q(std::llround(kPosterSeconds * AV_TIME_BASE), AV_TIME_BASE_Q, time_base);
-      // To the key frame before it; where the file cannot seek, the frames are decoded from the start.
-      av_seek_frame(format, index, target, AVSEEK_FLAG_BACKWARD);
-    }
-
-    const int orientation = orientation_of(stream);
-    const std::unique_ptr<AVPacket, PacketFree> packet(av_packet_alloc());
-    const std::unique_ptr<AVFrame, FrameFree> frame(av_frame_alloc());
-    if (!packet || !frame) return failed("out of memory");
-    std::unique_ptr<SwsContext, ScalerFree> scaler;
-    PixelBuffer first;      // the first frame decoded, for a clip whose frames never reach the target
-    PixelBuffer candidate;  // the first frame at the target, black or not
-    int packets = 0, black_frames = 0;
-    bool draining = false;
-    while (true) {
-      if (deadline.passed()) return timed_out();
-      if (!draining) {
-        const int status = av_read_frame(format, packet.get());
-        if (status == AVERROR_EXIT) return timed_out();
-        if (status < 0) {
-          // The end of the file, or of what a truncated file holds: the decoder gives what it kept.
-          draining = true;
-          avcodec_send_packet(codec.get(), nullptr);
-        } else {
-          const bool ours = packet->stream_index == index;
-          if (ours && ++packets > kMaxPackets) return failed("no frame within " + std::to_string(kMaxPackets) + " packets");
-          // A damaged packet is passed over, as the rest of the clip may still decode.
-          if (ours) avcodec_send_packet(codec.get(), packet.get());
-          av_packet_unref(packet.get());
-        }
-      }
-      int status;
-      while ((status = avcodec_receive_frame(codec.get(), frame.get())) >= 0) {
-        const int64_t time = frame->best_effort_timestamp;
-        const bool reached = time == AV_NOPTS_VALUE || time >= target;
-        if (!reached && !first.bytes.empty()) {
-          av_frame_unref(frame.get());
-          continue;
-        }
-        PixelBuffer pixels = scaled(*frame, *stream, orientation, box, scaler);
-        av_frame_unref(frame.get());
-        if (pixels.bytes.empty()) return failed("the frame could not be converted");
-        if (!reached) {
-          first = std::move(pixels);
-          continue;
-        }
-        if (!is_black(pixels)) return upright(std::move(pixels), orientation);
-        if (candidate.bytes.empty()) candidate = std::move(pixels);
-        if (++black_frames > kMaxBlackFrames) return upright(std::move(candidate), orientation);
-      }
-      if (status == AVERROR_EOF || (draining && status == AVERROR(EAGAIN))) break;
-    }
-    if (!candidate.bytes.empty()) return upright(std::move(candidate), orientation);
-    if (!first.bytes.empty()) return upright(std::move(first), orientation);
-    return failed("no frame could be decoded");
+    if (duration >= 0 && duration <= kPosterSeconds) return or_failed(search.decoded_from(start, true));
+    const int64_t target = start + av_rescale_q(std::llround(kPosterSeconds * AV_TIME_BASE), AV_TIME_BASE_Q, time_base);
+    // To the key frame before it; where the file cannot seek, the frames are decoded from the start.
+    if (av_seek_frame(format, index, target, AVSEEK_FLAG_BACKWARD) < 0)
+      return or_failed(search.decoded_from(target, true));
+    PosterFrame poster = search.decoded_from(target, true);
+    if (!poster.pixels.bytes.empty() || !poster.error.empty()) return poster;
+    // Nothing decoded after the key frame: a clip cut short whose index, written at its start,
+    // lists frames past its end. Decoded again from the start, its first frame is the poster.
+    avcodec_flush_buffers(codec.get());
+    if (av_seek_frame(format, index, start, AVSEEK_FLAG_BACKWARD) < 0) return failed("no frame could be decoded");
+    return or_failed(search.decoded_from(target, true));
   }
 
  private:
+  // One clip's decoding towards its poster's time.
+  struct Search {
+    AVFormatContext* format;
+    const AVStream& stream;
+    int index;
+    AVCodecContext* codec;
+    int orientation;
+    PixelSize box;
+    const Deadline& deadline;
+
+    // Decodes from where the file stands (read_packets false: only what the decoder was given) the
+    // first frame at or after target that is not black, else the first at the target, else the first
+    // decoded before it; no pixels and no error when no frame decodes.
+    PosterFrame decoded_from(int64_t target, bool read_packets) {
+      const std::unique_ptr<AVPacket, PacketFree> packet(av_packet_alloc());
+      const std::unique_ptr<AVFrame, FrameFree> frame(av_frame_alloc());
+      if (!packet || !frame) return failed("out of memory");
+      std::unique_ptr<SwsContext, ScalerFree> scaler;
+      PixelBuffer first;      // the first frame decoded, for a clip whose frames never reach the target
+      PixelBuffer candidate;  // the first frame at the target, black or not
+      int packets = 0, black_frames = 0;
+      bool draining = false;
+      while (true) {
+        if (deadline.passed()) return timed_out();
+        if (!read_packets && !draining) {
+          draining = true;
+          avcodec_send_packet(codec, nullptr);
+        } else if (!draining) {
+          const int status = av_read_frame(format, packet.get());
+          if (status == AVERROR_EXIT) return timed_out();
+          if (status < 0) {
+            // The end of the file, or of what a truncated file holds: the decoder gives what it kept.
+            draining = true;
+            avcodec_send_packet(codec, nullptr);
+          } else {
+            const bool ours = packet->stream_index == index;
+            if (ours && ++packets > kMaxPackets)
+              return failed("no frame within " + std::to_string(kMaxPackets) + " packets");
+            // A damaged packet is passed over, as the rest of the clip may still decode.
+            if (ours) avcodec_send_packet(codec, packet.get());
+            av_packet_unref(packet.get());
+          }
+        }
+        int status;
+        while ((status = avcodec_receive_frame(codec, frame.get())) >= 0) {
+          const int64_t time = frame->best_effort_timestamp;
+          const bool reached = target == AV_NOPTS_VALUE || time == AV_NOPTS_VALUE || time >= target;
+          if (!reached && !first.bytes.empty()) {
+            av_frame_unref(frame.get());
+            continue;
+          }
+          PixelBuffer pixels = scaled(*frame, stream, orientation, box, scaler);
+          av_frame_unref(frame.get());
+          if (pixels.bytes.empty()) return failed("the frame could not be converted");
+          if (!reached) {
+            first = std::move(pixels);
+            continue;
+          }
+          if (!is_black(pixels)) return upright(std::move(pixels), orientation);
+          if (candidate.bytes.empty()) candidate = std::move(pixels);
+          if (++black_frames > kMaxBlackFrames) return upright(std::move(candidate), orientation);
+        }
+        if (status == AVERROR_EOF || (draining && status == AVERROR(EAGAIN))) break;
+      }
+      if (!candidate.bytes.empty()) return upright(std::move(candidate), orientation);
+      if (!first.bytes.empty()) return upright(std::move(first), orientation);
+      return {};
+    }
+  };
+
+  static PosterFrame or_failed(PosterFrame poster) {
+    if (poster.pixels.bytes.empty() && poster.error.empty()) return failed("no frame could be decoded");
+    return poster;
+  }
+
   static PosterFrame failed(std::string error) {
     PosterFrame result;
     result.error = std::move(error);
@@ -297,8 +385,8 @@ class FfmpegPosterReader final : public PosterReader {
     if (turned) std::swap(size.width, size.height);
 
     scaler.reset(sws_getCachedContext(scaler.release(), frame.width, frame.height, AVPixelFormat(frame.format),
-                                       size.width, size.height, AV_PIX_FMT_RGB24, SWS_AREA | SWS_ACCURATE_RND,
-                                       nullptr, nullptr, nullptr));
+                                      size.width, size.height, AV_PIX_FMT_RGB24, SWS_AREA | SWS_ACCURATE_RND, nullptr,
+                                      nullptr, nullptr));
     if (!scaler) return {};
     // Without a colour space of its own a clip is taken as its size suggests: BT.709 from HD on.
     const int colour_space = frame.colorspace != AVCOL_SPC_UNSPECIFIED ? int(frame.colorspace)
@@ -314,7 +402,8 @@ class FfmpegPosterReader final : public PosterReader {
     PixelBuffer pixels{size.width, size.height, 3, {}};
     pixels.bytes.resize(size_t(size.width) * size.height * 3);
     for (int y = 0; y < size.height; ++y)
-      std::memcpy(&pixels.bytes[size_t(y) * size.width * 3], planes[0] + size_t(y) * strides[0], size_t(size.width) * 3);
+      std::memcpy(&pixels.bytes[size_t(y) * size.width * 3], planes[0] + size_t(y) * strides[0],
+                  size_t(size.width) * 3);
     return pixels;
   }
 };

@@ -20,6 +20,8 @@ extern "C" {
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <optional>
+#include <string_view>
 #include <thread>
 #include <tuple>
 #include <unordered_map>
@@ -27,6 +29,7 @@ extern "C" {
 #include <vector>
 #include <vips/vips8>
 
+#include "imaging/decode_budget.h"
 #include "platform/posix/frames_module.h"
 #include "platform/posix/posix_folders.h"
 #include "platform/posix/shrinker_module.h"
@@ -94,6 +97,7 @@ VectorProgramLock vector_programs;
 // lock, also when an error ends the picture. The operation cache, kept at size 0, lets go of each
 // operation before the call that built it returns, so it never holds the last reference.
 struct Pipeline {
+  std::optional<BudgetShare> decoding;  // given back after the image, and all it holds, is let go
   VImage image;
   ~Pipeline() {
     const auto lock = vector_programs.hold();
@@ -101,15 +105,45 @@ struct Pipeline {
   }
 };
 
+// The bytes that HEIF photos (HEIC, HEIF, AVIF) decoded side by side may take, counted at 4 bytes a
+// pixel as Tavo.exe counts its decodes. libheif decodes a photo whole, whatever the size of its
+// stand-ins, and holds some 6 bytes a pixel while it does (436 MB for 8192 x 8192 pixels), so two
+// large photos never decode at once, and one that declares more than the whole budget, 50 Mi pixels,
+// is refused: a 48-megapixel phone photo (8064 x 6048) fits, and two of 12 megapixels side by side.
+constexpr uint64_t kHeifDecodeBudgetBytes = uint64_t(200) << 20;
+constexpr uint64_t kBytesPerDecodedPixel = 4;
+
+// The share of the decoding budget the picture takes, from its header (read without decoding): a
+// HEIF photo's decoded size; none for the other formats, which are shrunk while they are decoded.
+// Throws vips::VError for a photo that declares more pixels than one decoding may take.
+uint64_t decoding_share(const vips::VSource& source) {
+  // The loader is told by the first bytes, as the thumbnail's own is.
+  const char* loader = vips_foreign_find_load_source(source.get_source());
+  if (!loader) {
+    vips_error_clear();  // the thumbnail's loader tells the reason
+    return 0;
+  }
+  if (!std::string_view(loader).starts_with("VipsForeignLoadHeif")) return 0;
+  const VImage header = VImage::new_from_source(source, "", VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
+  const uint64_t share = uint64_t(header.width()) * uint64_t(header.height()) * kBytesPerDecodedPixel;
+  if (share > kHeifDecodeBudgetBytes)
+    throw vips::VError("the photo's " + std::to_string(header.width()) + "x" + std::to_string(header.height()) +
+                       " pixels are more than one decoding may take (" +
+                       std::to_string(kHeifDecodeBudgetBytes / kBytesPerDecodedPixel / (1 << 20)) + " Mi pixels)");
+  return share;
+}
+
 // Builds the picture's pipeline: upright, in sRGB, shrunk to fit width x height, never enlarged.
-void build_upright(Pipeline& pipeline, const FileDescriptor& picture, int width, int height) {
+// Its decoding waits for its share of the budget, which decoding holds until the pipeline ends.
+void build_upright(Pipeline& pipeline, const FileDescriptor& picture, int width, int height, DecodeBudget& budget) {
+  const vips::VSource source = vips::VSource::new_from_descriptor(picture.get());
+  pipeline.decoding.emplace(budget, decoding_share(source));
   VImage& image = pipeline.image;
   // Building the pipeline compiles its resampling passes; the pixels flow only when it is saved.
   const auto lock = vector_programs.hold();
   // Shrinks while decoding where the format allows it (JPEG, WebP) and turns the picture upright
   // by its EXIF orientation (a HEIC by its own rotation, which libheif applies).
-  image = VImage::thumbnail_source(vips::VSource::new_from_descriptor(picture.get()), width,
-                                   VImage::option()->set("height", height)->set("size", VIPS_SIZE_DOWN));
+  image = VImage::thumbnail_source(source, width, VImage::option()->set("height", height)->set("size", VIPS_SIZE_DOWN));
   // Only a picture that carries a colour profile is converted by it; one without is taken as
   // sRGB, as browsers take it. Asked for an export profile, libvips 8.14 converts such a picture
   // from a profile of its own guessing and shifts every colour (pure blue gets a third of red),
@@ -160,9 +194,9 @@ FramesModule load_frames_module() {
   const std::string own_path = self.dli_fname;
   const std::string path = own_path.substr(0, own_path.rfind('/') + 1) + kFramesModuleName;
   void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  const auto create = module ? reinterpret_cast<decltype(&tavo_create_poster_reader)>(
-                                   dlsym(module, "tavo_create_poster_reader"))
-                             : nullptr;
+  const auto create =
+      module ? reinterpret_cast<decltype(&tavo_create_poster_reader)>(dlsym(module, "tavo_create_poster_reader"))
+             : nullptr;
   if (!create) {
     // Most often FFmpeg's libraries are not installed: dlerror names the one missing.
     frames.error = std::string("videos need FFmpeg's libraries: ") + dlerror();
@@ -181,15 +215,15 @@ ShrinkResult make_poster(const ShrinkJob& job) {
   try {
     // The frame is upright RGB, in the box already; the image only borrows its bytes.
     PixelBuffer& pixels = frame.pixels;
-    const VImage image = VImage::new_from_memory(pixels.bytes.data(), pixels.bytes.size(), pixels.width,
-                                                 pixels.height, pixels.channels, VIPS_FORMAT_UCHAR);
+    const VImage image = VImage::new_from_memory(pixels.bytes.data(), pixels.bytes.size(), pixels.width, pixels.height,
+                                                 pixels.channels, VIPS_FORMAT_UCHAR);
     return {jpeg(image, kThumbnailJpegQuality), {}};
   } catch (const vips::VError& error) {
     return {{}, error.what()};
   }
 }
 
-ShrinkResult shrink_one(const ShrinkJob& job) {
+ShrinkResult shrink_one(const ShrinkJob& job, DecodeBudget& budget) {
   if (job.make == StandIn::poster) return make_poster(job);
   std::string error;
   const FileDescriptor picture = open_regular_file(job.picture, error);
@@ -197,10 +231,10 @@ ShrinkResult shrink_one(const ShrinkJob& job) {
   try {
     Pipeline pipeline;
     if (job.make == StandIn::display_copy) {
-      build_upright(pipeline, picture, kDisplayCopyLongSide, kDisplayCopyLongSide);
+      build_upright(pipeline, picture, kDisplayCopyLongSide, kDisplayCopyLongSide, budget);
       return {jpeg(pipeline.image, kDisplayCopyJpegQuality), {}};
     }
-    build_upright(pipeline, picture, kThumbnailMaxWidth, kThumbnailHeight);
+    build_upright(pipeline, picture, kThumbnailMaxWidth, kThumbnailHeight, budget);
     return {encoded(pipeline.image, job.format), {}};
   } catch (const vips::VError& error) {
     return {{}, error.what()};
@@ -210,13 +244,14 @@ ShrinkResult shrink_one(const ShrinkJob& job) {
 // A photo's display copy and its JPEG thumbnail from one decoding: the thumbnail is shrunk from the
 // display copy's pixels. A HEIC is decoded whole whatever its stand-in's size, so this halves the
 // work of a phone's photos.
-std::pair<ShrinkResult, ShrinkResult> shrink_display_copy_and_thumbnail(const ShrinkJob& display_copy) {
+std::pair<ShrinkResult, ShrinkResult> shrink_display_copy_and_thumbnail(const ShrinkJob& display_copy,
+                                                                        DecodeBudget& budget) {
   std::string error;
   const FileDescriptor picture = open_regular_file(display_copy.picture, error);
   if (!picture) return {{{}, error}, {{}, error}};
   try {
     Pipeline pipeline;
-    build_upright(pipeline, picture, kDisplayCopyLongSide, kDisplayCopyLongSide);
+    build_upright(pipeline, picture, kDisplayCopyLongSide, kDisplayCopyLongSide, budget);
     pipeline.image = pipeline.image.copy_memory();
     ShrinkResult copy{jpeg(pipeline.image, kDisplayCopyJpegQuality), {}};
     Pipeline thumbnail;
@@ -258,14 +293,15 @@ std::vector<std::vector<size_t>> job_units(std::span<const ShrinkJob> jobs) {
 }
 
 // The results of a unit's jobs, in the unit's order.
-std::vector<ShrinkResult> shrink_unit(std::span<const ShrinkJob> jobs, const std::vector<size_t>& unit) {
+std::vector<ShrinkResult> shrink_unit(std::span<const ShrinkJob> jobs, const std::vector<size_t>& unit,
+                                      DecodeBudget& budget) {
   std::vector<ShrinkResult> results;
   if (unit.size() == 2) {
-    auto [copy, thumbnail] = shrink_display_copy_and_thumbnail(jobs[unit[0]]);
+    auto [copy, thumbnail] = shrink_display_copy_and_thumbnail(jobs[unit[0]], budget);
     results.push_back(std::move(copy));
     results.push_back(std::move(thumbnail));
   } else {
-    results.push_back(shrink_one(jobs[unit[0]]));
+    results.push_back(shrink_one(jobs[unit[0]], budget));
   }
   return results;
 }
@@ -292,6 +328,7 @@ class VipsPictureShrinker final : public PictureShrinker {
     // cores better than one picture's pipeline spread over them. Videos run on the same workers.
     const std::vector<std::vector<size_t>> units = job_units(jobs);
     const size_t workers = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), units.size());
+    DecodeBudget budget(kHeifDecodeBudgetBytes);
     std::atomic<size_t> next = 0;
     std::mutex reporting;
     bool stopped = false;  // under the lock
@@ -299,7 +336,7 @@ class VipsPictureShrinker final : public PictureShrinker {
     for (size_t i = 0; i < workers; ++i) {
       threads.emplace_back([&] {
         for (size_t unit; (unit = next++) < units.size();) {
-          std::vector<ShrinkResult> results = shrink_unit(jobs, units[unit]);
+          std::vector<ShrinkResult> results = shrink_unit(jobs, units[unit], budget);
           const std::lock_guard lock(reporting);
           for (size_t k = 0; k < results.size() && !stopped; ++k) {
             if (!done(units[unit][k], std::move(results[k]))) {
