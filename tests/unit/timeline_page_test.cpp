@@ -10,19 +10,11 @@
 #include <vector>
 
 #include "golden.h"
+#include "memory_file.h"
 #include "page/day_heading.h"
 
 namespace tavo {
 namespace {
-
-class MemoryFile : public ByteSink {
- public:
-  std::string bytes;
-  Status write(std::string_view text) override {
-    bytes.append(text);
-    return {};
-  }
-};
 
 // One entry of a fixture: its file, and its day and wall-clock time (no day: undated).
 struct DatedFile {
