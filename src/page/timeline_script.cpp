@@ -100,7 +100,7 @@ constexpr std::string_view kTimelineScriptLines[] = {
     R"~(  if (art=="h") img.setAttribute("data-display",standIn(a,"_w"));)~",
     R"~(  if (art=="v") img.setAttribute("data-video",a);)~",
     R"~(  if (clip) img.setAttribute("data-clip",clip);)~",
-    R"~(  else if (art=="p") img.addEventListener("load",function(){bildGeladen=true;});)~",
+    R"~(  if (art=="p") img.addEventListener("load",function(){bildGeladen=true;});)~",
     R"~(  img.setAttribute("src",art=="p"?a:standIn(a,"_t"));)~",
     R"~(  img.alt=cap.textContent=nameVon(i);)~",
     R"~(  img.title="\n\n#"+(i+1)+"\n\u21E8 Zoom\u2026";)~",
