@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "fake_platform.h"
 #include "golden.h"
 #include "memory_file.h"
 #include "page/day_heading.h"
@@ -79,6 +80,24 @@ TEST(TimelinePage, NamesEachDayInThePagesLanguage) {
     EXPECT_EQ(day_heading(c.day, false), c.english);
     EXPECT_EQ(day_heading(c.day, true), c.german);
   }
+}
+
+// The run's form: the entries index the listing (here in its page order a.jpg, c.jpg with its Live
+// Photo's clip c.MOV, b.HEIC), whatever order the timeline puts them in.
+TEST(TimelinePage, TakesEachEntryFromTheListingByItsIndex) {
+  FakePlatform platform;
+  for (const char* name : {"c.jpg", "b.HEIC", "c.MOV", "a.jpg"}) platform.add_file("p/", name);
+  PictureListing pictures;
+  pictures.scan(platform, "p/");
+  Timeline timeline;
+  timeline.entries = {{1, 20253 * 86400 + 60, 0, 0}, {0, 20253 * 86400 + 120, 0, 0}, {2, 0, 0, 0}};
+  timeline.days = {{20253, false, 0, 2}, {0, true, 2, 1}};
+  MemoryFile file;
+  LineWriter out(file);
+  write_timeline_page(out, pictures, timeline, false, [] { return LocalTime{2024, 3, 5, 9, 7}; });
+  ASSERT_TRUE(out.finish().ok());
+  EXPECT_NE(file.bytes.find("var rolle=[\r\n\"p0001c.jpg c.MOV\",\r\n\"p0002a.jpg\",\r\n\"h----b.HEIC\",\r\n];"),
+            std::string::npos);
 }
 
 // A later run reads only the start of a page to tell how it was made; the gallery page has no marker.
