@@ -11,7 +11,7 @@
 // Usage: node bench/page_speed.mjs TAVO_BINARY [COUNT...|none]   (bench/page_speed.sh builds and runs it)
 import { execFileSync } from 'node:child_process';
 import {
-  copyFileSync, existsSync, linkSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync,
+  copyFileSync, existsSync, linkSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync,
 } from 'node:fs';
 import { loadavg, tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -19,6 +19,9 @@ import { pathToFileURL } from 'node:url';
 
 import { engineNames, launchEngine } from '../tests/browser/engines.mjs';
 import { cameraPhotos, photoCount } from '../tests/browser/photos.mjs';
+import {
+  best, firstScreenShown, idleSeconds, idleShare, keyRuns, mb, measure, mib, ms, pct, processTree, pss, ratio,
+} from './page_measures.mjs';
 
 const [tavo, ...countArgs] = process.argv.slice(2);
 if (!tavo) throw new Error('usage: node bench/page_speed.mjs TAVO_BINARY [COUNT...|none]');
@@ -26,9 +29,6 @@ if (!tavo) throw new Error('usage: node bench/page_speed.mjs TAVO_BINARY [COUNT.
 const counts = countArgs.length ? countArgs.filter((arg) => arg !== 'none').map(Number) : [1000, 10000];
 const engines = (process.env.ENGINES ?? engineNames.join(',')).split(',');
 const rounds = Number(process.env.ROUNDS ?? 2);
-const idleSeconds = 5;
-const keyRuns = 5;
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // The blink as it was: it set --color on the root element every 155 ms, selection or not.
 const rootBlink = [
@@ -104,120 +104,6 @@ function makeMediaFolder(work, count, clips) {
     label: `${count.toLocaleString('en')} + ${clips} videos`, fixed: pathToFileURL(page).href, reference: reference.fixed,
     bytes: readFileSync(page).length, last: videoName(clips), lastReference: name(count + clips), firstVideo: videoName(1),
   };
-}
-
-// The processes below the given roots, and the CPU seconds and proportional memory they hold.
-function processTree(roots) {
-  const parents = new Map();
-  for (const entry of readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
-      parents.set(Number(entry), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
-    } catch {} // the process ended meanwhile
-  }
-  const tree = new Set(roots);
-  for (let grew = true; grew; ) {
-    grew = false;
-    for (const [pid, parent] of parents) if (tree.has(parent) && !tree.has(pid)) tree.add(pid), (grew = true);
-  }
-  return [...tree];
-}
-const ticksPerSecond = 100;
-const cpuSeconds = (pids) =>
-  pids.reduce((sum, pid) => {
-    try {
-      const fields = readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
-      return sum + (Number(fields[11]) + Number(fields[12])) / ticksPerSecond;
-    } catch {
-      return sum;
-    }
-  }, 0);
-const pss = (pids) =>
-  pids.reduce((sum, pid) => {
-    try {
-      return sum + Number(/Pss:\s+(\d+)/.exec(readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8'))[1]) * 1024;
-    } catch {
-      return sum;
-    }
-  }, 0);
-
-// Times from a real key press to the first frame after the page has handled it, measured in the page
-// from the event's own time stamp, so that the driver's round trips do not count.
-async function timedKey(page, key) {
-  await page.run(() => {
-    window.keyTimed = new Promise((resolve) =>
-      document.addEventListener(
-        'keydown',
-        (e) => requestAnimationFrame(() => setTimeout(() => resolve(performance.now() - e.timeStamp), 0)),
-        { capture: true, once: true },
-      ),
-    );
-  });
-  await page.press(key);
-  return page.run(() => window.keyTimed);
-}
-
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-// The smallest value of every measure over the rounds: noise only ever adds.
-const best = (results) =>
-  Object.fromEntries(Object.keys(results[0]).map((k) => [k, Math.min(...results.map((r) => r[k]))]));
-
-// The share of a core that the engine's processes use over the next seconds.
-async function cpuShare(engine, seconds) {
-  const before = cpuSeconds(processTree(engine.processRoots));
-  await sleep(seconds * 1000);
-  return (cpuSeconds(processTree(engine.processRoots)) - before) / seconds;
-}
-
-// Waits until the engine has done what the load started (WebKit lays out a big page and decodes
-// its pictures for some seconds after the load handler), at most 20 s, then measures it idle.
-async function idleShare(engine) {
-  for (let waited = 0; waited < 20 && (await cpuShare(engine, 1)) > 0.05; waited++);
-  return cpuShare(engine, idleSeconds);
-}
-
-// Opens the zoom layer of the named entry and says how many video elements the page held before
-// and after: a video is loaded only once its layer opens.
-async function videosBeforeAndInZoom(page, entry) {
-  const count = () => page.run(() => document.querySelectorAll('video').length);
-  const before = await count();
-  await page.run((n) => [...document.images].find((img) => img.alt === n).focus(), entry);
-  await page.press('Enter');
-  await page.waitFor(() => document.querySelector('#zoom video') !== null, null, 60_000);
-  return { before, inZoom: await count() };
-}
-
-// True in the page once every picture of the first screen shows.
-const firstScreenShown = () =>
-  [...document.images]
-    .filter((img) => img.getBoundingClientRect().top < innerHeight)
-    .every((img) => img.complete && img.naturalHeight > 0);
-
-async function measure(engine, address, lastName, firstVideo) {
-  const { page } = engine;
-  const start = Date.now();
-  await page.open(address, { allLoad: false });
-  await page.waitFor(firstScreenShown, null, 600_000);
-  const settled = Date.now() - start;
-  const load = await page.run(() => performance.getEntriesByType('navigation')[0].domContentLoadedEventEnd);
-  const idle = await idleShare(engine);
-  const memory = pss(processTree(engine.processRoots));
-
-  await page.run(() => document.images[0].focus());
-  const keys = [];
-  for (let i = 0; i < keyRuns; i++) keys.push(await timedKey(page, 'ArrowRight'));
-  if ((await page.run(() => document.activeElement.alt)) !== name(keyRuns + 1)) throw new Error('ArrowRight went astray');
-
-  await page.fill('#search', lastName);
-  await page.focus('#search');
-  const search = await timedKey(page, 'Enter');
-  if ((await page.run(() => document.activeElement.alt)) !== lastName) throw new Error('the search missed');
-  if (firstVideo) {
-    const { before, inZoom } = await videosBeforeAndInZoom(page, firstVideo);
-    if (before !== 0 || inZoom !== 1) throw new Error(`${before} video elements before the zoom layer opened, ${inZoom} in it`);
-  }
-  return { load, settled, memory, idle, key: median(keys), search };
 }
 
 const photoName = (i) => `photo-${String(i % photoCount).padStart(2, '0')}.jpg`;
@@ -324,8 +210,8 @@ try {
       const nows = [];
       // The two pages take turns, so that a slow moment of the machine does not favour either.
       for (let round = 0; round < rounds; round++) {
-        refs.push(await fresh((engine) => measure(engine, reference, lastReference)));
-        nows.push(await fresh((engine) => measure(engine, fixed, last, firstVideo)));
+        refs.push(await fresh((engine) => measure(engine, reference, { lastName: lastReference, afterKeys: name(keyRuns + 1) })));
+        nows.push(await fresh((engine) => measure(engine, fixed, { lastName: last, afterKeys: name(keyRuns + 1), firstVideo })));
       }
       const version = nows[0].version;
       const strip = (results) => best(results.map(({ version, ...measures }) => measures));
@@ -350,11 +236,6 @@ try {
   rmSync(work, { recursive: true, force: true });
 }
 
-const ms = (v) => `${Math.round(v).toLocaleString('en')} ms`;
-const mib = (v) => `${Math.round(v / 2 ** 20)} MiB`;
-const mb = (v) => `${(v / 1e6).toFixed(1)} MB`;
-const pct = (v) => `${(v * 100).toFixed(1)} %`;
-const ratio = (a, b) => (b > 0 ? `${(a / b).toFixed(b >= 0.001 ? 2 : 3)}` : '–');
 const metrics = [
   ['load handler done', 'load', ms],
   ['first screen settled (from the driver)', 'settled', ms],

@@ -26,6 +26,7 @@ const programs = [
   ...(file.startsWith('thumbnails') ? ['inotifywait'] : []),
   // The media suite makes its clips and HEIC photos with these.
   ...(file.startsWith('media') ? ['ffmpeg', 'vips'] : []),
+  ...(file.startsWith('timeline') ? ['ffmpeg'] : []),
 ];
 const missing = programs.filter((program) => !installed(program));
 for (const module of ['puppeteer-core', 'selenium-webdriver']) {

@@ -7,18 +7,10 @@
 #include <vector>
 
 #include "golden.h"
+#include "memory_file.h"
 
 namespace tavo {
 namespace {
-
-class MemoryFile : public ByteSink {
- public:
-  std::string bytes;
-  Status write(std::string_view text) override {
-    bytes.append(text);
-    return {};
-  }
-};
 
 std::string page_of(std::string_view top, const std::vector<FolderPageEntry>& folders, bool german = false) {
   MemoryFile file;

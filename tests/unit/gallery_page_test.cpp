@@ -10,19 +10,11 @@
 
 #include "fake_platform.h"
 #include "golden.h"
+#include "memory_file.h"
 #include "thumbs/thumbnail_script.h"
 
 namespace tavo {
 namespace {
-
-class MemoryFile : public ByteSink {
- public:
-  std::string bytes;
-  Status write(std::string_view text) override {
-    bytes.append(text);
-    return {};
-  }
-};
 
 std::string page_for(bool german) {
   FakePlatform platform;
