@@ -222,10 +222,10 @@ class Thumbnails(unittest.TestCase):
         result = run_tavo(self.dir, program=program, capture_output=True, text=True)
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertIn("tavo: cannot make a thumbnail of clip.mp4: videos need FFmpeg's libraries: ", result.stderr)
-        self.assertEqual(result.stdout.splitlines()[-2:], [
-            "Thumbnails: 4 made, 0 up to date, 2 failed.",
-            "Videos need FFmpeg's libraries (libavformat, libavcodec, libswscale) with a decoder for their codec: "
-            "install them from the system's packages, then make the thumbnails again."])
+        self.assertIn("Thumbnails: 4 made, 0 up to date, 2 failed.\n"
+                      "Videos need FFmpeg's libraries (libavformat, libavcodec, libswscale) with a decoder for their "
+                      "codec: install them from the system's packages, then make the thumbnails again.\n", result.stdout)
+        self.assertNotIn("Windows", result.stdout)
 
 
 if __name__ == "__main__":
