@@ -171,8 +171,12 @@ constexpr std::string_view kMediaScriptLines[] = {
     R"~(  zoomVideo=v;)~",
     R"~(  v.controls=controls;v.preload="auto";v.playsInline=true;)~",
     R"~(  sizeVideo(v,!el.classList.contains("fehlt") && el.naturalWidth>0 ? el.naturalWidth/el.naturalHeight : 16/9);)~",
-    R"~(  v.addEventListener("loadedmetadata",function(){if (v.videoWidth>0) {sizeVideo(v,v.videoWidth/v.videoHeight);if (controls && v.paused && v.currentTime==0 && v.duration>posterSeconds) v.currentTime=posterSeconds;} else videoFailed(v,el,address);});)~",
-    R"~(  v.addEventListener("play",function(){if (Math.abs(v.currentTime-posterSeconds)<0.05) v.currentTime=0;},{once:true});)~",
+    // The video stands at the poster's time from the seek made here until any other seek, which its
+    // first play makes back to the beginning; one that the user made with the controls stays.
+    R"~(  var posterSeek=false,atPoster=false;)~",
+    R"~(  v.addEventListener("loadedmetadata",function(){if (v.videoWidth>0) {sizeVideo(v,v.videoWidth/v.videoHeight);if (controls && v.paused && v.currentTime==0 && v.duration>posterSeconds) {posterSeek=true;v.currentTime=posterSeconds;}} else videoFailed(v,el,address);});)~",
+    R"~(  v.addEventListener("seeking",function(){atPoster=posterSeek;posterSeek=false;});)~",
+    R"~(  v.addEventListener("play",function(){if (atPoster) {atPoster=false;v.currentTime=0;}});)~",
     R"~(  v.addEventListener("error",function(){videoFailed(v,el,address);});)~",
     R"~(  v.addEventListener("canplay",function(){if (zoomVideo==v && !v.error && v.videoWidth>0) {var m=innen.querySelector(".meldung");if (m) innen.removeChild(m);}});)~",
     // A video without a frame (readyState below 2) is transparent, and shows the poster behind it.

@@ -70,13 +70,13 @@ const playMuted = () =>
 // With again, a video that a script started and that stopped at once is started again: WebKitGTK
 // on a busy machine now and then paused a muted clip a few milliseconds in, which is its media
 // back end's doing, not the page's.
-const waitPlaying = ({ again = false } = {}) =>
+const waitPlaying = ({ again = false, past = 0.3 } = {}) =>
   page
-    .waitFor((again) => {
+    .waitFor(([again, past]) => {
       const v = document.querySelector('#zoom video');
       if (again && v && v.paused && !v.ended) v.play().catch(() => {});
-      return !!v && !v.paused && v.currentTime > 0.3;
-    }, again, 90_000)
+      return !!v && !v.paused && v.currentTime > past;
+    }, [again, past], 90_000)
     .catch(async (e) => {
       const state = await page.run(() => {
         const v = document.querySelector('#zoom video');
@@ -191,28 +191,43 @@ describe('a phone folder made into a page by tavo', () => {
     await page.press('Escape');
   });
 
+  // The layer's video, decoded and standing at the poster's time (1 s into the clip).
+  const atPosterFrame = () =>
+    page.waitFor(() => {
+      const v = document.querySelector('#zoom video');
+      return v.videoWidth > 0 && v.readyState >= 2 && !v.seeking && Math.abs(v.currentTime - 1) < 0.05;
+    }, null, 90_000);
+  const playedFrom = () => page.run(() => document.querySelector('#zoom video').played.start(0));
+
   // The poster is a 192-pixel thumbnail, which would be blurred over the window; the clip's own frame
-  // is sharp. Its first play starts from the beginning, as one from the poster would.
+  // is sharp. Its first play starts from the beginning, as one from the poster would, unless the user
+  // chose a place on the controls before.
   test('shows the H.264 clip\'s own frame at the poster\'s time, not its poster, and plays it from the start', async () => {
     await focusEntry(clip);
     await page.press('Enter');
     assert.deepEqual((await zoomLayer()).video, { src: addressOf(clip), poster: '', controls: true, shown: true });
-    await page.waitFor(() => {
-      const v = document.querySelector('#zoom video');
-      return v.videoWidth > 0 && v.readyState >= 2 && !v.seeking && Math.abs(v.currentTime - 1) < 0.05;
-    }, null, 90_000);
+    await atPosterFrame();
     const shown = await coloursOnScreen('#zoom video', [frameColour, posterColour], (shares) => shares[frameColour] > 0.1);
     await screenshot('zoom-frame');
     assert.ok(shown[frameColour] > 0.1 && shown[posterColour] < 0.02, `the clip's frame shows: ${JSON.stringify(shown)}`);
     assert.deepEqual([(await zoomLayer()).image, await page.run(() => document.querySelector('#zoom video').paused)], ['none', true]);
     await playMuted();
     await waitPlaying({ again: true });
-    assert.ok(await page.run(() => document.querySelector('#zoom video').played.start(0) < 0.5), 'the first play starts from the beginning');
+    assert.ok((await playedFrom()) < 0.5, 'the first play starts from the beginning');
     const layer = await zoomLayer();
     assert.equal(layer.message, null);
     assert.equal(layer.image, 'none');
     await page.run(() => document.querySelector('#zoom video').pause());
     await screenshot('zoom-video');
+    await page.press('Escape');
+
+    await focusEntry(clip);
+    await page.press('Enter');
+    await atPosterFrame();
+    await page.run(() => (document.querySelector('#zoom video').currentTime = 2.5));
+    await playMuted();
+    await waitPlaying({ again: true, past: 2.7 });
+    assert.ok((await playedFrom()) > 2.4, 'a place chosen before the first play is where it plays from');
     await page.press('Escape');
   });
 
