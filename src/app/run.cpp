@@ -77,7 +77,7 @@ int run(Platform& platform, const RunRequest& request) {
   // failed was named as it failed and is shown whole on the page; the exit code speaks of the page.
   if (request.thumbnails) {
     const ThumbnailCounts thumbnails = make_thumbnails(pictures, german, platform, *request.thumbnails);
-    request.thumbnails->host.show_summary(summary_line(german, thumbnails));
+    request.thumbnails->host.show_summary(summary_line(german, request.thumbnails->decoders, thumbnails));
   }
 
   const CommitStatus page = write_folder_files(platform, pictures, german);

@@ -107,7 +107,7 @@ class TreeRun {
 
     if (plan_) {
       const ThumbnailCounts counts = plan_->make([this] { return platform_.stop_requested(); });
-      request_.thumbnails->host.show_summary(summary_line(german_, counts));
+      request_.thumbnails->host.show_summary(summary_line(german_, request_.thumbnails->decoders, counts));
     }
     return finish(top);
   }
@@ -122,7 +122,8 @@ class TreeRun {
     });
     if (!read.ok()) return read;
     // Its path would open another folder, or none: it is named as failed instead.
-    for (const std::string& name : lossy) fail(path + name + path.back(), FolderFailure::not_read, lossy_name_reason(german_));
+    for (const std::string& name : lossy)
+      fail(path + name + path.back(), FolderFailure::not_read, lossy_name_reason(german_));
     ++folders_done_;
     if (listing_.has_pictures()) {
       // A page in place whose folder could not be flushed is there to use, and the folders' page

@@ -14,7 +14,7 @@ namespace tavo {
 // - the page's script (page/viewer_script.cpp) asks for the "_t." thumbnail of every picture but
 //   .svg and .ico, and shows the full picture where there is none;
 // - the batch file (thumbs/thumbnail_script.cpp) makes them for .jpg, .jpeg, .webp and .png;
-// - tavo --thumbnails, by this function, makes them for .jpg, .jpeg, .jfif, .png and .webp, but not
+// - tavo --thumbnails, by this function, makes them for .jpg, .jpeg, .jfif, .png, .webp and .avif, but not
 //   for .gif, whose animation a still copy would lose: the page shows those pictures whole.
 // The format of the picture's thumbnail; nullopt for a picture that gets none.
 std::optional<ThumbnailFormat> thumbnail_format(std::string_view picture_name);

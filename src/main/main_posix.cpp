@@ -49,7 +49,8 @@ int main(int argc, char** argv) {
   if (line.folder) request.folder = tavo::absolute_folder(*line.folder);
   tavo::PosixThumbnailHost host(platform.user_prefers_german());
   tavo::ModuleShrinker shrinker;
-  if (line.thumbnails) request.thumbnails.emplace(tavo::ThumbnailTools{host, shrinker});
+  if (line.thumbnails)
+    request.thumbnails.emplace(tavo::ThumbnailTools{host, shrinker, tavo::DecoderSource::shared_libraries});
   request.subfolders = line.subfolders;
   return tavo::run(platform, request);
 }

@@ -71,7 +71,7 @@ int run(const tavo::CommandLine& line) {
     return tavo::failures_box_text(german, summary, failures);
   });
   tavo::WicPictureShrinker shrinker;
-  request.thumbnails.emplace(tavo::ThumbnailTools{host, shrinker});
+  request.thumbnails.emplace(tavo::ThumbnailTools{host, shrinker, tavo::DecoderSource::windows});
   return tavo::run(platform, request);
 }
 

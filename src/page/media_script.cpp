@@ -7,6 +7,9 @@
 // layer goes through the wrappers; a plain picture is still handled by the function wrapped.
 #include "page/media_script.h"
 
+#include <cstdio>
+
+#include "platform/thumbnail_platform.h"
 #include "text/line_template.h"
 #include "text/text_pair.h"
 
@@ -94,6 +97,7 @@ constexpr std::string_view kMediaScriptLines[] = {
     R"~(var noPreview="{{no_preview}}",cannotPlay="{{cannot_play}}",openOriginal="{{open_original}}",playClip="{{play_clip}}";)~",
     R"~(var blankTile="data:image/svg+xml,%3Csvg xmlns='http://www.w3.org/2000/svg' width='200' height='120'%3E%3Crect width='200' height='120' fill='%23e8e8e8'/%3E%3C/svg%3E";)~",
     R"~(var zoomVideo=null;)~",
+    R"~(var posterSeconds={{poster_seconds}};)~",
     "",
     // An entry with data-original is shown by a stand-in; its data- attributes hold addresses
     // relative to the page.
@@ -156,20 +160,27 @@ constexpr std::string_view kMediaScriptLines[] = {
     // The video is as large as the layer allows at its own aspect, first the thumbnail's (or the
     // Live Photo's). A click
     // on it stays in it (the layer closes on one), and its controls do not keep the focus, so that
-    // the keys go on working on the entry. A browser that cannot play the clip tells it by an error,
-    // by a video without a picture (an HEVC clip whose sound alone it plays), or by never being
-    // ready to play; then the poster stays with a line and a link to the file.
+    // the keys go on working on the entry. Until it plays, a video with controls shows its own frame
+    // at the poster's time, sharp at any size, where the poster is a small thumbnail; its first play
+    // starts from the beginning. A browser that cannot play the clip tells it by an error, by a video
+    // without a picture (an HEVC clip whose sound alone it plays), or by never being ready to play;
+    // then the poster shows, with a line and a link to the file.
     R"~(function sizeVideo(v,ratio){v.style.width="min(100vw,"+(100*ratio)+"vh)";v.style.height="min(100vh,"+(100/ratio)+"vw)";})~",
     R"~(function showVideo(el,address,controls){)~",
     R"~(  var innen=document.getElementById("zoom_innen"),v=document.createElement("video");)~",
     R"~(  zoomVideo=v;)~",
     R"~(  v.controls=controls;v.preload="auto";v.playsInline=true;)~",
-    R"~(  if (controls && hasStandIn(el)) v.poster=el.src;)~",
     R"~(  sizeVideo(v,!el.classList.contains("fehlt") && el.naturalWidth>0 ? el.naturalWidth/el.naturalHeight : 16/9);)~",
-    R"~(  v.addEventListener("loadedmetadata",function(){if (v.videoWidth>0) sizeVideo(v,v.videoWidth/v.videoHeight); else videoFailed(v,el,address);});)~",
+    // The video stands at the poster's time from the seek made here until any other seek, which its
+    // first play makes back to the beginning; one that the user made with the controls stays.
+    R"~(  var posterSeek=false,atPoster=false;)~",
+    R"~(  v.addEventListener("loadedmetadata",function(){if (v.videoWidth>0) {sizeVideo(v,v.videoWidth/v.videoHeight);if (controls && v.paused && v.currentTime==0 && v.duration>posterSeconds) {posterSeek=true;v.currentTime=posterSeconds;}} else videoFailed(v,el,address);});)~",
+    R"~(  v.addEventListener("seeking",function(){atPoster=posterSeek;posterSeek=false;});)~",
+    R"~(  v.addEventListener("play",function(){if (atPoster) {atPoster=false;v.currentTime=0;}});)~",
     R"~(  v.addEventListener("error",function(){videoFailed(v,el,address);});)~",
     R"~(  v.addEventListener("canplay",function(){if (zoomVideo==v && !v.error && v.videoWidth>0) {var m=innen.querySelector(".meldung");if (m) innen.removeChild(m);}});)~",
-    R"~(  setTimeout(function(){if (zoomVideo==v && v.readyState<3 && !innen.querySelector(".meldung")) showMessage(cannotPlay,address);},15000);)~",
+    // A video without a frame (readyState below 2) is transparent, and shows the poster behind it.
+    R"~(  setTimeout(function(){if (zoomVideo==v && v.readyState<3 && !innen.querySelector(".meldung")) {if (v.readyState<2) showPoster(v,el);showMessage(cannotPlay,address);}},15000);)~",
     R"~(  v.addEventListener("click",function(e){e.stopPropagation();});)~",
     R"~(  v.addEventListener("focus",function(){el.focus({preventScroll:true});});)~",
     R"~(  v.src=address;)~",
@@ -182,9 +193,10 @@ constexpr std::string_view kMediaScriptLines[] = {
     R"~(  v.pause();v.style.display="none";)~",
     R"~(  var innen=document.getElementById("zoom_innen"),m=innen.querySelector(".meldung");)~",
     R"~(  if (m) innen.removeChild(m);)~",
-    R"~(  if (v.controls && hasStandIn(el)) innen.style.backgroundImage=cssUrl(el.src);)~",
+    R"~(  showPoster(v,el);)~",
     R"~(  showMessage(cannotPlay,address);)~",
     R"~(})~",
+    R"~(function showPoster(v,el){if (v.controls && hasStandIn(el)) document.getElementById("zoom_innen").style.backgroundImage=cssUrl(el.src);})~",
     R"~(function showMessage(text,address){)~",
     R"~(  var innen=document.getElementById("zoom_innen"),box=document.createElement("div"),line=document.createElement("span"),link=document.createElement("a");)~",
     R"~(  box.className="meldung";line.textContent=text;)~",
@@ -226,7 +238,10 @@ constexpr std::string_view kMediaScriptLines[] = {
 }  // namespace
 
 void write_media_script(LineWriter& out, bool german) {
-  const Slot slots[] = {{"no_preview", kNoPreview.pick(german)},
+  char poster_seconds[32];
+  std::snprintf(poster_seconds, sizeof poster_seconds, "%g", kPosterSeconds);
+  const Slot slots[] = {{"poster_seconds", poster_seconds},
+                        {"no_preview", kNoPreview.pick(german)},
                         {"cannot_play", kCannotPlay.pick(german)},
                         {"open_original", kOpenOriginal.pick(german)},
                         {"play_clip", kPlayClip.pick(german)}};

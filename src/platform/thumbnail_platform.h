@@ -58,6 +58,11 @@ struct ShrinkJob {
 // the Store), so that the run can say once what to install.
 enum class MissingDecoder { none, heif, hevc, video };
 
+// Where the system's decoders come from, which decides what the summary advises installing when one
+// is missing: Windows' own media features and its extensions from the Store, or the shared libraries
+// that the Linux program loads (libvips with libheif, FFmpeg's) from the system's packages.
+enum class DecoderSource { windows, shared_libraries };
+
 // The encoded thumbnail or stand-in: upright, sRGB, without metadata. Empty error means success.
 struct ShrinkResult {
   std::string bytes;
@@ -119,6 +124,7 @@ class ThumbnailHost {
 struct ThumbnailTools {
   ThumbnailHost& host;
   PictureShrinker& shrinker;
+  DecoderSource decoders;  // where the shrinker's decoders come from
 };
 
 }  // namespace tavo

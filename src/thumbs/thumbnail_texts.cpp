@@ -27,9 +27,9 @@ constexpr TextPair kMoreHowToSeeAll = {
 constexpr TextPair kKept = {"kept: larger than a thumbnail", "behalten: größer als ein Thumbnail"};
 constexpr TextPair kKeptDisplayCopy = {"kept: not a display copy of its photo",
                                        "behalten: keine Anzeigekopie seines Fotos"};
-// What to install where Windows lacked a decoder, by MissingDecoder (none has no line). The names
-// are those the Microsoft Store and Windows' settings show in each language.
-constexpr TextPair kInstall[] = {
+// What to install where a decoder was missing, by MissingDecoder (none has no line). On Windows the
+// names are those the Microsoft Store and Windows' settings show in each language.
+constexpr TextPair kWindowsInstall[] = {
     {"", ""},
     {"HEIC and HEIF photos need the \"HEIF Image Extensions\": install them from the Microsoft Store, "
      "then make the thumbnails again.",
@@ -43,6 +43,21 @@ constexpr TextPair kInstall[] = {
      "(Settings, Apps, Optional features), then make the thumbnails again.",
      "Videos brauchen die Medienfunktionen von Windows, die einer N-Edition fehlen: das \u201eMedia Feature "
      "Pack\u201c installieren (Einstellungen, Apps, Optionale Features), dann die Thumbnails erneut erstellen."},
+};
+// The Linux program's decoders are FFmpeg's libraries and libvips with libheif, which brings its own
+// HEVC decoder, so a photo never lacks one; a video's lack is the system's FFmpeg: missing, or built
+// without the clip's decoder.
+constexpr TextPair kSharedLibrariesInstall[] = {
+    {"", ""},
+    {"", ""},
+    {"Videos in HEVC need FFmpeg's HEVC decoder, which this system's libavcodec lacks: install a libavcodec "
+     "that has it from the system's packages, then make the thumbnails again.",
+     "Videos in HEVC brauchen den HEVC-Decoder von FFmpeg, der der libavcodec dieses Systems fehlt: eine "
+     "libavcodec mit ihm aus den Paketen des Systems installieren, dann die Thumbnails erneut erstellen."},
+    {"Videos need FFmpeg's libraries (libavformat, libavcodec, libswscale) with a decoder for their codec: "
+     "install them from the system's packages, then make the thumbnails again.",
+     "Videos brauchen die Bibliotheken von FFmpeg (libavformat, libavcodec, libswscale) mit einem Decoder "
+     "für ihren Codec: aus den Paketen des Systems installieren, dann die Thumbnails erneut erstellen."},
 };
 constexpr TextPair kWindowTitle = {"Thumbnails - ", "Thumbnails werden erstellt - "};
 constexpr TextPair kOf = {" of ", " von "};
@@ -82,15 +97,18 @@ std::string failure_line(bool german, std::string_view picture, std::string_view
   return line.append("\n");
 }
 
-std::string summary_line(bool german, const ThumbnailCounts& counts) {
+std::string summary_line(bool german, DecoderSource decoders, const ThumbnailCounts& counts) {
   std::string line = "Thumbnails: ";
   line.append(std::to_string(counts.made)).append(kMade.pick(german));
   line.append(std::to_string(counts.up_to_date)).append(kUpToDate.pick(german));
   line.append(std::to_string(counts.failed)).append(kFailed.pick(german));
   if (counts.stopped > 0) line.append(", ").append(std::to_string(counts.stopped)).append(kStopped.pick(german));
   line.append(".");
-  for (const MissingDecoder decoder : {MissingDecoder::heif, MissingDecoder::hevc, MissingDecoder::video})
-    if (counts.lacks(decoder)) line.append("\n").append(kInstall[static_cast<size_t>(decoder)].pick(german));
+  const TextPair* install = decoders == DecoderSource::windows ? kWindowsInstall : kSharedLibrariesInstall;
+  for (const MissingDecoder decoder : {MissingDecoder::heif, MissingDecoder::hevc, MissingDecoder::video}) {
+    const std::string_view advice = install[static_cast<size_t>(decoder)].pick(german);
+    if (counts.lacks(decoder) && !advice.empty()) line.append("\n").append(advice);
+  }
   return line;
 }
 

@@ -33,8 +33,9 @@ std::string progress_line(size_t done, size_t total, std::string_view thumbnail)
 // The line that names a picture that could not be made into a thumbnail, and why.
 std::string failure_line(bool german, std::string_view picture, std::string_view reason);
 
-// The summary, then for each decoder a file lacked one more line that says what to install, once.
-std::string summary_line(bool german, const ThumbnailCounts& counts);
+// The summary, then for each decoder a file lacked one more line that says what to install from
+// where the decoders come from, once; none where there is nothing to install.
+std::string summary_line(bool german, DecoderSource decoders, const ThumbnailCounts& counts);
 
 // The text of a box that tells the summary and the failures where no console shows them: the
 // summary, then the first of the failure lines (each ends in a line end) and, when there are more

@@ -26,7 +26,13 @@ const hevc = (file) =>
     '-tag:v', 'hvc1', '-pix_fmt', 'yuv420p', '-c:a', 'aac', '-shortest', file);
 // The stand-ins as the thumbnail run names them: "_t" before the original's extension and ".jpg" after.
 const standIn = (name, marker) => name.replace(/\.(?=[^.]*$)/, `${marker}.`) + '.jpg';
-const poster = (dir, name) => ffmpeg('-ss', '1', '-i', join(dir, name), '-frames:v', '1', '-vf', 'scale=-2:192', join(dir, standIn(name, '_t')));
+// A poster as the thumbnail run sizes it (192 pixels high, the clips' aspect), in one colour that no
+// frame of the clips has, so that a screenshot tells the poster from the clip's own frame.
+const posterColour = '#8040c0';
+const poster = (dir, name) =>
+  ffmpeg('-f', 'lavfi', '-i', `color=c=${posterColour.replace('#', '0x')}:size=342x192`, '-frames:v', '1', join(dir, standIn(name, '_t')));
+// One of the colour bars of the clips' frames (ffmpeg's testsrc), which covers about a fifth of the middle.
+const frameColour = '#ffff00';
 
 // A name as the page addresses it: every byte but - . _ ~ and letters and digits as %XX.
 const encode = (name) =>
@@ -64,13 +70,13 @@ const playMuted = () =>
 // With again, a video that a script started and that stopped at once is started again: WebKitGTK
 // on a busy machine now and then paused a muted clip a few milliseconds in, which is its media
 // back end's doing, not the page's.
-const waitPlaying = ({ again = false } = {}) =>
+const waitPlaying = ({ again = false, past = 0.3 } = {}) =>
   page
-    .waitFor((again) => {
+    .waitFor(([again, past]) => {
       const v = document.querySelector('#zoom video');
       if (again && v && v.paused && !v.ended) v.play().catch(() => {});
-      return !!v && !v.paused && v.currentTime > 0.3;
-    }, again, 90_000)
+      return !!v && !v.paused && v.currentTime > past;
+    }, [again, past], 90_000)
     .catch(async (e) => {
       const state = await page.run(() => {
         const v = document.querySelector('#zoom video');
@@ -80,11 +86,32 @@ const waitPlaying = ({ again = false } = {}) =>
     });
 // A screenshot once the zoom layer's fade-in has ended and the page has painted twice since the
 // last change (WebKit paints late).
-const screenshot = async (name) => {
-  if (!process.env.TAVO_SCREENSHOT_DIR) return;
+const settledScreenshot = async (file) => {
   await page.waitFor(() => document.getAnimations().every((a) => a.playState !== 'running'), null, 30_000);
   await page.run(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(() => resolve(true)))));
-  await page.screenshot(join(process.env.TAVO_SCREENSHOT_DIR, `media-${name}-${engineName}.png`));
+  await page.screenshot(file);
+};
+const screenshot = async (name) => {
+  if (process.env.TAVO_SCREENSHOT_DIR) await settledScreenshot(join(process.env.TAVO_SCREENSHOT_DIR, `media-${name}-${engineName}.png`));
+};
+// How much of the middle of the element's box (half its width and half its height) shows each colour
+// on the screen, as shares of 0 to 1. Screenshots are taken until enough tells that what was waited
+// for is painted, or for 30 s.
+const coloursOnScreen = async (selector, colours, enough) => {
+  const [x, y, w, h] = await page.run((s) => {
+    const r = document.querySelector(s).getBoundingClientRect();
+    return [r.left + r.width / 4, r.top + r.height / 4, r.width / 2, r.height / 2].map(Math.round);
+  }, selector);
+  const file = join(folder(), 'shot.png');
+  const share = (colour) =>
+    Number(execFileSync('/usr/bin/convert', [file, '-crop', `${w}x${h}+${x}+${y}`, '+repage', '-fuzz', '15%', '-fill', 'black',
+      '+opaque', colour, '-fill', 'white', '-opaque', colour, '-format', '%[fx:mean]', 'info:']));
+  const deadline = Date.now() + 30_000;
+  for (;;) {
+    await settledScreenshot(file);
+    const shares = Object.fromEntries(colours.map((colour) => [colour, share(colour)]));
+    if (enough(shares) || Date.now() > deadline) return shares;
+  }
 };
 
 describe('a phone folder made into a page by tavo', () => {
@@ -164,17 +191,43 @@ describe('a phone folder made into a page by tavo', () => {
     await page.press('Escape');
   });
 
-  test('plays the H.264 clip from the file, with its poster and controls', async () => {
+  // The layer's video, decoded and standing at the poster's time (1 s into the clip).
+  const atPosterFrame = () =>
+    page.waitFor(() => {
+      const v = document.querySelector('#zoom video');
+      return v.videoWidth > 0 && v.readyState >= 2 && !v.seeking && Math.abs(v.currentTime - 1) < 0.05;
+    }, null, 90_000);
+  const playedFrom = () => page.run(() => document.querySelector('#zoom video').played.start(0));
+
+  // The poster is a 192-pixel thumbnail, which would be blurred over the window; the clip's own frame
+  // is sharp. Its first play starts from the beginning, as one from the poster would, unless the user
+  // chose a place on the controls before.
+  test('shows the H.264 clip\'s own frame at the poster\'s time, not its poster, and plays it from the start', async () => {
     await focusEntry(clip);
     await page.press('Enter');
-    assert.deepEqual((await zoomLayer()).video, { src: addressOf(clip), poster: addressOf(standIn(clip, '_t')), controls: true, shown: true });
+    assert.deepEqual((await zoomLayer()).video, { src: addressOf(clip), poster: '', controls: true, shown: true });
+    await atPosterFrame();
+    const shown = await coloursOnScreen('#zoom video', [frameColour, posterColour], (shares) => shares[frameColour] > 0.1);
+    await screenshot('zoom-frame');
+    assert.ok(shown[frameColour] > 0.1 && shown[posterColour] < 0.02, `the clip's frame shows: ${JSON.stringify(shown)}`);
+    assert.deepEqual([(await zoomLayer()).image, await page.run(() => document.querySelector('#zoom video').paused)], ['none', true]);
     await playMuted();
     await waitPlaying({ again: true });
+    assert.ok((await playedFrom()) < 0.5, 'the first play starts from the beginning');
     const layer = await zoomLayer();
     assert.equal(layer.message, null);
     assert.equal(layer.image, 'none');
     await page.run(() => document.querySelector('#zoom video').pause());
     await screenshot('zoom-video');
+    await page.press('Escape');
+
+    await focusEntry(clip);
+    await page.press('Enter');
+    await atPosterFrame();
+    await page.run(() => (document.querySelector('#zoom video').currentTime = 2.5));
+    await playMuted();
+    await waitPlaying({ again: true, past: 2.7 });
+    assert.ok((await playedFrom()) > 2.4, 'a place chosen before the first play is where it plays from');
     await page.press('Escape');
   });
 
@@ -237,7 +290,8 @@ describe('a phone folder made into a page by tavo', () => {
       return !!document.querySelector('#zoom .meldung') || (!!v && v.currentTime > 0.3 && v.videoWidth > 0);
     }, null, 90_000);
     const layer = await zoomLayer();
-    if (!layer.message) {
+    // Debian's Chromium has no HEVC decoder: there the fallback is always seen.
+    if (!layer.message && engineName !== 'chromium') {
       await page.press('Escape');
       t.skip(`${engineName} plays HEVC: no fallback to see`);
       return;
@@ -245,6 +299,8 @@ describe('a phone folder made into a page by tavo', () => {
     assert.deepEqual(layer.message, { text: texts.english.cannotPlay, link: addressOf(phoneClip) });
     assert.equal(layer.video.shown, false);
     assert.equal(layer.image, `url("${addressOf(standIn(phoneClip, '_t'))}")`);
+    const shown = await coloursOnScreen('#zoom_innen', [posterColour], (shares) => shares[posterColour] > 0.9);
+    assert.ok(shown[posterColour] > 0.9, `the poster shows: ${JSON.stringify(shown)}`);
     await screenshot('zoom-fallback');
     // The link is no way out of the layer.
     await page.run(() => document.querySelector('#zoom .meldung').dispatchEvent(new MouseEvent('click', { bubbles: true })));

@@ -212,6 +212,21 @@ class Thumbnails(unittest.TestCase):
         self.assertIn("Thumbnails: 0 made, 0 up to date, 5 failed.\n", result.stdout)
         self.assertTrue(os.path.exists(self.path(PAGE)))
 
+    def test_without_ffmpeg_the_summary_says_what_to_install_on_linux(self):
+        alone = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, alone)
+        program = shutil.copy(TAVO, alone)
+        shutil.copy(os.path.join(os.path.dirname(TAVO), "tavo-vips.so"), alone)  # without tavo-frames.so
+        with open(self.path("clip.mp4"), "wb") as f:
+            f.write(b"\0\0\0\x18ftypmp42")
+        result = run_tavo(self.dir, program=program, capture_output=True, text=True)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn("tavo: cannot make a thumbnail of clip.mp4: videos need FFmpeg's libraries: ", result.stderr)
+        self.assertIn("Thumbnails: 4 made, 0 up to date, 2 failed.\n"
+                      "Videos need FFmpeg's libraries (libavformat, libavcodec, libswscale) with a decoder for their "
+                      "codec: install them from the system's packages, then make the thumbnails again.\n", result.stdout)
+        self.assertNotIn("Windows", result.stdout)
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -47,6 +47,10 @@ deb)
     grep -qx 'MimeType=inode/directory;' "$file" || fail "MimeType of $file"
   done
   zcat "$work/root/usr/share/man/man1/tavo.1.gz" | grep -q "^\.SH EXIT STATUS" || fail "manual page"
+  # Its --thumbnails names what every kind of file gets: AVIF thumbnails and a phone's stand-ins.
+  for made in '" .avif$' 'IMG_1_t.HEIC.jpg ", " IMG_1_w.HEIC.jpg' 'video a poster frame'; do
+    zcat "$work/root/usr/share/man/man1/tavo.1.gz" | grep -q -e "$made" || fail "manual page: --thumbnails lacks $made"
+  done
   [ "$("$work/root/usr/bin/tavo" --version)" = "tavo $version" ] || fail "--version"
 
   # lintian refuses nothing as root but says so; its verdict is what counts.

@@ -1,9 +1,13 @@
 // The options of both programs: what each command line asks for.
 #include "app/command_line.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "discovery/picture_patterns.h"
+#include "discovery/thumbnail_names.h"
 
 namespace tavo {
 namespace {
@@ -57,6 +61,29 @@ TEST(CommandLine, WindowsFolderArgumentEndingInAQuoteEndsInTheBackslashItWas) {
       {"D:\\a\"b", "D:\\a\"b"},
   };
   for (const auto& c : cases) EXPECT_EQ(windows_folder_argument(c.given), c.typed) << c.given;
+}
+
+// The help of --thumbnails names every kind of file that the run makes something of: each type that
+// gets a "_t." thumbnail, a HEIC or HEIF photo's two stand-ins and a video's poster.
+TEST(CommandLine, TheHelpOfThumbnailsNamesEveryKindTheyAreMadeOf) {
+  const std::string help = help_text("tavo", "");
+  const size_t start = help.find("  --thumbnails  ");
+  ASSERT_NE(start, std::string::npos);
+  const std::string thumbnails = help.substr(start, help.find("  --help  ") - start);
+  using Extensions = std::span<const std::string_view>;
+  for (const Extensions extensions : {Extensions(kPictureExtensions), Extensions(kPhoneMediaExtensions)})
+    for (const std::string_view extension : extensions) {
+      if (thumbnail_format(std::string("a.").append(extension))) {
+        EXPECT_THAT(thumbnails, ::testing::ContainsRegex(std::string(" ").append(extension).append("[ ,]")))
+            << extension;
+      }
+    }
+  // The help's own example names, to make sure they are the stand-ins' names.
+  for (const std::string& made :
+       {stand_in_thumbnail_name("IMG_1.HEIC"), display_copy_name("IMG_1.HEIC"), stand_in_thumbnail_name("clip.mov")})
+    EXPECT_THAT(thumbnails, ::testing::HasSubstr(made));
+  EXPECT_THAT(thumbnails, ::testing::HasSubstr("HEIC or HEIF photo's thumbnail and display"));
+  EXPECT_THAT(thumbnails, ::testing::HasSubstr("a video's poster"));
 }
 
 }  // namespace

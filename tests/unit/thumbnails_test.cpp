@@ -39,7 +39,7 @@ struct Folder {
     pictures.scan(platform, kFolder);
   }
   ThumbnailCounts make(bool german = false) {
-    return make_thumbnails(pictures, german, platform, ThumbnailTools{host, shrinker});
+    return make_thumbnails(pictures, german, platform, ThumbnailTools{host, shrinker, DecoderSource::windows});
   }
 };
 
@@ -422,7 +422,7 @@ TEST(Thumbnails, AFailedOriginalIsNamedOnceAndTheSummarySaysWhichDecoderToInstal
             "tavo: cannot make a thumbnail of a.heic: no decoder\n");
   // The stand-in that could be written is there: the page shows it.
   EXPECT_EQ(folder.platform.files.count("/p/h_t.heic.jpg"), 1u);
-  EXPECT_EQ(summary_line(false, counts),
+  EXPECT_EQ(summary_line(false, DecoderSource::windows, counts),
             "Thumbnails: 1 made, 0 up to date, 7 failed.\n"
             "HEIC and HEIF photos need the \"HEIF Image Extensions\": install them from the Microsoft Store, then "
             "make the thumbnails again.\n"
@@ -430,13 +430,90 @@ TEST(Thumbnails, AFailedOriginalIsNamedOnceAndTheSummarySaysWhichDecoderToInstal
             "then make the thumbnails again.\n"
             "Videos need Windows' media features, which an N edition lacks: install the \"Media Feature Pack\" "
             "(Settings, Apps, Optional features), then make the thumbnails again.");
-  ThumbnailCounts hevc_only;
-  hevc_only.failed = 1;
-  hevc_only.note_missing(MissingDecoder::hevc);
-  EXPECT_EQ(summary_line(true, hevc_only),
-            "Thumbnails: 0 erstellt, 0 aktuell, 1 fehlgeschlagen.\n"
-            "Fotos und Videos in HEVC brauchen die \u201eHEVC-Videoerweiterungen\u201c: aus dem Microsoft Store "
-            "installieren, dann die Thumbnails erneut erstellen.");
+}
+
+// The advice is what a user of the system can do: on Windows install an extension from the Store or
+// the media features, on Linux FFmpeg's libraries with the clip's decoder; a lack that nothing
+// installs away (a photo on Linux, whose libheif brings its own decoder) gets no line. The run over
+// one folder and the run over a tree both take the advice of the decoders they were given.
+TEST(Thumbnails, TheSummaryAdvisesWhatTheSystemsUsersCanInstall) {
+  using enum MissingDecoder;
+  constexpr DecoderSource windows = DecoderSource::windows, linux_libraries = DecoderSource::shared_libraries;
+  const std::string store_hevc_en =
+      "\nPhotos and videos in HEVC need the \"HEVC Video Extensions\": install them from the Microsoft Store, then "
+      "make the thumbnails again.";
+  const std::string ffmpeg_en =
+      "\nVideos need FFmpeg's libraries (libavformat, libavcodec, libswscale) with a decoder for their codec: "
+      "install them from the system's packages, then make the thumbnails again.";
+  const std::string ffmpeg_hevc_en =
+      "\nVideos in HEVC need FFmpeg's HEVC decoder, which this system's libavcodec lacks: install a libavcodec "
+      "that has it from the system's packages, then make the thumbnails again.";
+  struct Case {
+    DecoderSource decoders;
+    bool german;
+    std::vector<MissingDecoder> missing;
+    std::string advice;
+  };
+  const Case cases[] = {
+      {windows, false, {hevc}, store_hevc_en},
+      {windows,
+       true,
+       {hevc},
+       "\nFotos und Videos in HEVC brauchen die \u201eHEVC-Videoerweiterungen\u201c: aus dem Microsoft Store "
+       "installieren, dann die Thumbnails erneut erstellen."},
+      {windows,
+       true,
+       {heif, video},
+       "\nHEIC- und HEIF-Fotos brauchen die \u201eHEIF-Bilderweiterungen\u201c: aus dem Microsoft Store "
+       "installieren, dann die Thumbnails erneut erstellen.\n"
+       "Videos brauchen die Medienfunktionen von Windows, die einer N-Edition fehlen: das \u201eMedia Feature "
+       "Pack\u201c installieren (Einstellungen, Apps, Optionale Features), dann die Thumbnails erneut erstellen."},
+      {linux_libraries, false, {video}, ffmpeg_en},
+      {linux_libraries,
+       true,
+       {video},
+       "\nVideos brauchen die Bibliotheken von FFmpeg (libavformat, libavcodec, libswscale) mit einem Decoder "
+       "für ihren Codec: aus den Paketen des Systems installieren, dann die Thumbnails erneut erstellen."},
+      {linux_libraries, false, {hevc}, ffmpeg_hevc_en},
+      {linux_libraries,
+       true,
+       {hevc},
+       "\nVideos in HEVC brauchen den HEVC-Decoder von FFmpeg, der der libavcodec dieses Systems fehlt: eine "
+       "libavcodec mit ihm aus den Paketen des Systems installieren, dann die Thumbnails erneut erstellen."},
+      {linux_libraries, false, {heif}, ""},
+      {linux_libraries, false, {heif, hevc, video}, ffmpeg_hevc_en + ffmpeg_en},
+  };
+  for (const Case& c : cases) {
+    ThumbnailCounts counts;
+    counts.failed = 1;
+    for (const MissingDecoder decoder : c.missing) counts.note_missing(decoder);
+    const std::string head = c.german ? "Thumbnails: 0 erstellt, 0 aktuell, 1 fehlgeschlagen."
+                                      : "Thumbnails: 0 made, 0 up to date, 1 failed.";
+    EXPECT_EQ(summary_line(c.german, c.decoders, counts), head + c.advice)
+        << "decoders " << int(c.decoders) << ", German " << c.german << ", " << c.missing.size() << " missing";
+  }
+
+  for (const DecoderSource decoders : {windows, linux_libraries}) {
+    FakePlatform platform;
+    platform.add_file(kFolder, "clip.mov");
+    FakeThumbnailHost host;
+    FakeShrinker shrinker;
+    shrinker.lacking["/p/clip.mov"] = hevc;
+    EXPECT_EQ(run(platform, {.folder = kFolder, .thumbnails = ThumbnailTools{host, shrinker, decoders}}), kDone);
+    EXPECT_EQ(host.summary,
+              "Thumbnails: 0 made, 0 up to date, 1 failed." + (decoders == windows ? store_hevc_en : ffmpeg_hevc_en));
+
+    FakePlatform tree;
+    tree.add_directory("/t/", "clips");
+    tree.add_file("/t/clips/", "a.webm");
+    FakeThumbnailHost tree_host;
+    FakeShrinker tree_shrinker;
+    tree_shrinker.lacking["/t/clips/a.webm"] = video;
+    EXPECT_EQ(run(tree, RunRequest{"/t/", ThumbnailTools{tree_host, tree_shrinker, decoders}, true}), kDone);
+    EXPECT_THAT(tree_host.summary, ::testing::EndsWith(decoders == windows ? "(Settings, Apps, Optional features), "
+                                                                             "then make the thumbnails again."
+                                                                           : ffmpeg_en));
+  }
 }
 
 TEST(Thumbnails, OnATerminalOneBarIsRedrawnInPlaceAndFailuresStayAboveIt) {
@@ -466,13 +543,14 @@ TEST(Thumbnails, AStopKeepsWhatWasMadeAndStartsNoFurtherPicture) {
   EXPECT_THAT(folder.host.shares, ElementsAre(0u, 1u, 2u));
   EXPECT_THAT(folder.platform.files,
               UnorderedElementsAre(Pair("/p/d_t.jpg", ::testing::_), Pair("/p/c_t.jpg", ::testing::_)));
-  EXPECT_EQ(summary_line(false, counts), "Thumbnails: 2 made, 0 up to date, 0 failed, 2 not made: stopped.");
+  EXPECT_EQ(summary_line(false, DecoderSource::windows, counts),
+            "Thumbnails: 2 made, 0 up to date, 0 failed, 2 not made: stopped.");
 
   Folder stopped_at_once({"a.jpg"});
   stopped_at_once.host.stop_after = 0;
   const ThumbnailCounts none = stopped_at_once.make();
   EXPECT_EQ(stopped_at_once.shrinker.calls, 0);
-  EXPECT_EQ(summary_line(true, none),
+  EXPECT_EQ(summary_line(true, DecoderSource::windows, none),
             "Thumbnails: 0 erstellt, 0 aktuell, 0 fehlgeschlagen, 1 nicht erstellt: abgebrochen.");
 }
 
@@ -483,7 +561,8 @@ TEST(Thumbnails, AStopCountsTheFilesWhoseStandInsWereNotAllMade) {
   folder.host.stop_after = 1;
   const ThumbnailCounts counts = folder.make();
   EXPECT_THAT(folder.platform.files, UnorderedElementsAre(Pair("/p/a_w.heic.jpg", ::testing::_)));
-  EXPECT_EQ(summary_line(false, counts), "Thumbnails: 0 made, 0 up to date, 0 failed, 2 not made: stopped.");
+  EXPECT_EQ(summary_line(false, DecoderSource::windows, counts),
+            "Thumbnails: 0 made, 0 up to date, 0 failed, 2 not made: stopped.");
 }
 
 // Where no console shows them, the failures go into a box under the summary: never more of them than a
@@ -533,7 +612,8 @@ TEST(Thumbnails, TheRunMakesThemBeforeThePageAndSumsThemUp) {
     FakeShrinker shrinker;
     shrinker.on_start = [&] { EXPECT_THAT(platform.files, IsEmpty()) << "the page comes after the thumbnails"; };
 
-    EXPECT_EQ(run(platform, {.folder = kFolder, .thumbnails = ThumbnailTools{host, shrinker}}), kDone);
+    EXPECT_EQ(run(platform, {.folder = kFolder, .thumbnails = ThumbnailTools{host, shrinker, DecoderSource::windows}}),
+              kDone);
     ASSERT_EQ(shrinker.jobs.size(), 1u);
     EXPECT_EQ(shrinker.jobs[0].picture, "/p/a.jpg");
     EXPECT_EQ(platform.files.count("/p/a_t.jpg"), 1u);
@@ -546,7 +626,8 @@ TEST(Thumbnails, TheRunMakesThemBeforeThePageAndSumsThemUp) {
   empty.add_folder(kFolder);
   FakeThumbnailHost host;
   FakeShrinker shrinker;
-  EXPECT_EQ(run(empty, {.folder = kFolder, .thumbnails = ThumbnailTools{host, shrinker}}), kNoPictures);
+  EXPECT_EQ(run(empty, {.folder = kFolder, .thumbnails = ThumbnailTools{host, shrinker, DecoderSource::windows}}),
+            kNoPictures);
   EXPECT_EQ(shrinker.calls, 0);
   EXPECT_THAT(host.summary, IsEmpty());
 }
@@ -559,7 +640,8 @@ TEST(Thumbnails, APhonesFolderGetsItsStandInsAndItsPageAlsoInATree) {
   for (const char* name : {"IMG_1.HEIC", "IMG_1.MOV", "IMG_2.HEIC"}) platform.add_file(kFolder, name);
   FakeThumbnailHost host;
   FakeShrinker shrinker;
-  EXPECT_EQ(run(platform, {.folder = kFolder, .thumbnails = ThumbnailTools{host, shrinker}}), kDone);
+  EXPECT_EQ(run(platform, {.folder = kFolder, .thumbnails = ThumbnailTools{host, shrinker, DecoderSource::windows}}),
+            kDone);
   EXPECT_THAT(
       platform.files,
       UnorderedElementsAre(Pair("/p/IMG_1_t.HEIC.jpg", ::testing::_), Pair("/p/IMG_1_w.HEIC.jpg", ::testing::_),
@@ -575,7 +657,8 @@ TEST(Thumbnails, APhonesFolderGetsItsStandInsAndItsPageAlsoInATree) {
   tree.add_file("/t/clips/", "a.webm");
   FakeThumbnailHost tree_host;
   FakeShrinker tree_shrinker;
-  EXPECT_EQ(run(tree, RunRequest{"/t/", ThumbnailTools{tree_host, tree_shrinker}, true}), kDone);
+  EXPECT_EQ(run(tree, RunRequest{"/t/", ThumbnailTools{tree_host, tree_shrinker, DecoderSource::windows}, true}),
+            kDone);
   for (const char* file : {"/t/IMG_1_t.JPG", "/t/clips/a_t.webm.jpg", "/t/clips/b_t.mov.jpg", "/t/clips/!pictures.html",
                            "/t/!pictures.html", "/t/!folders.html"})
     EXPECT_EQ(tree.files.count(file), 1u) << file;
@@ -594,7 +677,8 @@ TEST(Thumbnails, AfterAStopThePageIsStillWritten) {
   FakeThumbnailHost host;
   host.stop_after = 1;
   FakeShrinker shrinker;
-  EXPECT_EQ(run(platform, {.folder = kFolder, .thumbnails = ThumbnailTools{host, shrinker}}), kDone);
+  EXPECT_EQ(run(platform, {.folder = kFolder, .thumbnails = ThumbnailTools{host, shrinker, DecoderSource::windows}}),
+            kDone);
   EXPECT_THAT(platform.files,
               UnorderedElementsAre(Pair("/p/c_t.jpg", ::testing::_), Pair("/p/!pictures.html", ::testing::_),
                                    Pair("/p/_create-Thumbnails.cmd", ::testing::_)));

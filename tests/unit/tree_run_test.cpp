@@ -399,7 +399,7 @@ struct ThumbnailTree {
                                 "/photos/2023/x/d.webp", "/photos/10 old/e.jpg"})
       host.times[picture] = 10;
   }
-  int run() { return run_tree(platform, ThumbnailTools{host, shrinker}); }
+  int run() { return run_tree(platform, ThumbnailTools{host, shrinker, DecoderSource::windows}); }
 };
 
 TEST(TreeRun, TheThumbnailsOfAllFoldersAreMadeInOneGoWithOneProgress) {
