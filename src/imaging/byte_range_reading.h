@@ -11,7 +11,10 @@
 namespace tavo {
 
 // The size bytes from offset on (fewer where the file ends first); nullopt when the file cannot be read.
+// What a file's headers claim cannot make it allocate more than the file holds.
 inline std::optional<std::string> read_bytes(ByteRange& file, uint64_t offset, size_t size) {
+  const uint64_t file_size = file.size();
+  size = static_cast<size_t>(std::min<uint64_t>(size, offset < file_size ? file_size - offset : 0));
   std::string bytes(size, '\0');
   const auto count = file.read_at(offset, std::as_writable_bytes(std::span(bytes.data(), bytes.size())));
   if (!count) return std::nullopt;

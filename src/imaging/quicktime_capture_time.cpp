@@ -85,14 +85,16 @@ std::optional<CaptureTime> movie_header_time(ByteRange& file, const IsoBox& mvhd
 }  // namespace
 
 std::optional<CaptureTime> quicktime_capture_time(ByteRange& file, const IsoBox& moov) {
-  std::optional<IsoBox> mvhd, meta, user_meta;
+  std::optional<IsoBox> mvhd, meta, user_data, user_meta;
   walk_boxes(file, moov.content_offset, moov.content_offset + moov.content_size, [&](const IsoBox& box) {
     if (box.type == box_type("mvhd") && !mvhd) mvhd = box;
     if (box.type == box_type("meta") && !meta) meta = box;
-    if (box.type == box_type("udta") && !user_meta)
-      user_meta = find_box(file, box.content_offset, box.content_offset + box.content_size, box_type("meta"));
+    if (box.type == box_type("udta") && !user_data) user_data = box;
     return true;
   });
+  if (user_data)
+    user_meta = find_box(file, user_data->content_offset, user_data->content_offset + user_data->content_size,
+                         box_type("meta"));
   for (const auto& box : {meta, user_meta})
     if (box)
       if (const auto time = metadata_box_creation_date(file, *box)) return time;
