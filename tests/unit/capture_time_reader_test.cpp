@@ -403,6 +403,13 @@ TEST(CaptureTimeReader, ReadsAJpegsMetadataNotItsImageData) {
   EXPECT_LT(file.bytes_read, head.size() + 64);
 }
 
+// A HEIF whose one item is an Exif item, at the place the given item location box content says.
+std::string heif_exif_located_by(uint8_t iloc_version, const std::string& iloc) {
+  const std::string exif_info = full_box("infe", 2, number(1, 2) + number(0, 2) + std::string("Exif\0", 5));
+  return kHeicBrand +
+         full_box("meta", 0, full_box("iinf", 0, number(1, 2) + exif_info) + full_box("iloc", iloc_version, iloc));
+}
+
 // Hostile files end without a time and without reading much: boxes and segments that claim more than
 // the file, that point at themselves, or that are too small to move on.
 TEST(CaptureTimeReader, HostileFilesEndCheaply) {
@@ -420,26 +427,13 @@ TEST(CaptureTimeReader, HostileFilesEndCheaply) {
        clip(box("meta", full_box("keys", 0, number(0xFFFFFFFF, 4) + number(8, 4) + "mdta")))},
       {"a HEIF meta box of 4 GB", kHeicBrand + number(0xFFFFFFFF, 4) + "meta" + std::string(64, '\0')},
       {"an item location of 4 billion items and extents",
-       kHeicBrand +
-           full_box("meta", 0,
-                    full_box("iinf", 0, number(1, 2) + full_box("infe", 2, number(1, 2) + number(0, 2) + "Exif\0")) +
-                        full_box("iloc", 2,
-                                 number(0, 2) + number(0xFFFFFFFF, 4) + number(1, 4) + number(0, 2) + number(0, 2) +
-                                     number(0xFFFF, 2)))},
-      {"an Exif item of 4 GB",
-       kHeicBrand +
-           full_box("meta", 0,
-                    full_box("iinf", 0, number(1, 2) + full_box("infe", 2, number(1, 2) + number(0, 2) + "Exif\0")) +
-                        full_box("iloc", 0,
-                                 number(0x4400, 2) + number(1, 2) + number(1, 2) + number(0, 2) + number(1, 2) +
-                                     number(0, 4) + number(0xFFFFFFFF, 4)))},
+       heif_exif_located_by(
+           2, number(0, 2) + number(0xFFFFFFFF, 4) + number(1, 4) + number(0, 2) + number(0, 2) + number(0xFFFF, 2))},
+      {"an Exif item of 4 GB", heif_exif_located_by(0, number(0x4400, 2) + number(1, 2) + number(1, 2) + number(0, 2) +
+                                                           number(1, 2) + number(0, 4) + number(0xFFFFFFFF, 4))},
       {"an Exif item whose TIFF offset is past its end",
-       kHeicBrand +
-           full_box("meta", 0,
-                    full_box("iinf", 0, number(1, 2) + full_box("infe", 2, number(1, 2) + number(0, 2) + "Exif\0")) +
-                        full_box("iloc", 0,
-                                 number(0x4400, 2) + number(1, 2) + number(1, 2) + number(0, 2) + number(1, 2) +
-                                     number(0, 4) + number(4, 4)))},
+       heif_exif_located_by(0, number(0x4400, 2) + number(1, 2) + number(1, 2) + number(0, 2) + number(1, 2) +
+                                   number(0, 4) + number(4, 4))},
       {"a JPEG of fill bytes", "\xFF\xD8" + std::string(100'000, '\xFF')},
       {"a JPEG segment of length 0", "\xFF\xD8\xFF\xE1" + std::string(2, '\0') + exif_item},
       {"an EXIF directory pointing at itself",
