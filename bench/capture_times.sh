@@ -50,16 +50,18 @@ fi
 if [ ! -e "$folder/.complete" ]; then
   rm -rf "$folder"
   mkdir -p "$folder"
-  # Four in ten phone JPEGs, one in ten camera JPEGs, four in ten HEICs, one in ten clips.
-  for ((i = 0; i < files; ++i)); do
-    case $((i % 10)) in
-      0 | 1 | 2 | 3) source=phone.jpg name=IMG_$i.JPG ;;
-      4) source=camera.jpg name=DSC_$i.JPG ;;
-      5 | 6 | 7 | 8) source=phone.HEIC name=IMG_$i.HEIC ;;
-      9) if ((i % 20 == 9)); then source=iphone.MOV name=IMG_$i.MOV; else source=android.mp4 name=VID_$i.mp4; fi ;;
-    esac
-    ln "$sources/$source" "$folder/$name"
-  done
+  # Four in ten phone JPEGs, one in ten camera JPEGs, four in ten HEICs, one in ten clips (half of
+  # them an iPhone's). Linked by Python: one ln process a name would take minutes on a busy machine.
+  /usr/bin/python3 - "$sources" "$folder" "$files" <<'PY'
+import os, sys
+sources, folder, files = sys.argv[1], sys.argv[2], int(sys.argv[3])
+for i in range(files):
+    kind = i % 10
+    source, name = (("phone.jpg", f"IMG_{i}.JPG") if kind < 4 else ("camera.jpg", f"DSC_{i}.JPG") if kind == 4
+                    else ("phone.HEIC", f"IMG_{i}.HEIC") if kind < 9 else ("iphone.MOV", f"IMG_{i}.MOV") if i % 20 == 9
+                    else ("android.mp4", f"VID_{i}.mp4"))
+    os.link(os.path.join(sources, source), os.path.join(folder, name))
+PY
   touch "$folder/.complete"
 fi
 
@@ -89,12 +91,13 @@ import json, statistics, sys
 results = json.load(open(sys.argv[1]))["results"]
 files = int(sys.argv[2])
 median = {r["command"]: statistics.median(r["times"]) for r in results}
+cpu = {r["command"]: (r["user"] + r["system"]) for r in results}  # mean CPU time of a run
 head, exiftool = "first 64 KiB of each file", "exiftool -fast2 -DateTimeOriginal -CreateDate"
-print("| Command | Runs | Median | Min | Per file | Median / first 64 KiB | exiftool / command |")
-print("|:---|---:|---:|---:|---:|---:|---:|")
+print("| Command | Runs | Median | Per file | Median / first 64 KiB | exiftool / command | CPU time | exiftool's CPU / command's |")
+print("|:---|---:|---:|---:|---:|---:|---:|---:|")
 for r in results:
     name = r["command"]
-    print(f"| `{name}` | {len(r['times'])} | {median[name] * 1000:,.1f} ms | {min(r['times']) * 1000:,.1f} ms "
-          f"| {median[name] / files * 1e6:,.1f} µs | {median[name] / median[head]:.2f} "
-          f"| {median[exiftool] / median[name]:.1f} |")
+    print(f"| `{name}` | {len(r['times'])} | {median[name] * 1000:,.1f} ms | {median[name] / files * 1e6:,.1f} µs "
+          f"| {median[name] / median[head]:.2f} | {median[exiftool] / median[name]:.1f} | {cpu[name] * 1000:,.1f} ms "
+          f"| {cpu[exiftool] / cpu[name]:.1f} |")
 PY
