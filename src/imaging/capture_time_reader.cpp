@@ -7,6 +7,7 @@
 #include "imaging/jpeg_metadata.h"
 #include "imaging/png_metadata.h"
 #include "imaging/quicktime_capture_time.h"
+#include "imaging/read_ahead_range.h"
 #include "imaging/webp_metadata.h"
 
 namespace tavo {
@@ -30,7 +31,9 @@ std::optional<CaptureTime> iso_media_capture_time(ByteRange& file) {
 
 }  // namespace
 
-std::optional<CaptureTime> read_capture_time(ByteRange& file) {
+std::optional<CaptureTime> read_capture_time(ByteRange& source) {
+  // The readers below ask for a header at a time; read ahead, they cost a read or two a file.
+  ReadAheadRange file(source);
   const auto head = read_bytes(file, 0, 12);
   if (!head) return std::nullopt;
   if (head->starts_with("\xFF\xD8")) return capture_time_of(jpeg_metadata(file));

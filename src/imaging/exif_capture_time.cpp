@@ -39,7 +39,7 @@ std::optional<CaptureTime> exif_capture_time(std::string_view bytes) {
   if (!first) return std::nullopt;
   std::optional<uint32_t> exif;
   if (const auto pointer = tiff->find(*first, kExifDirectoryTag);
-      pointer && pointer->count == 1 && (pointer->type == kTiffLongType || pointer->type == 13))
+      pointer && pointer->count == 1 && (pointer->type == kTiffLongType || pointer->type == kTiffIfdType))
     exif = tiff->read(pointer->value_offset, 4);
   // ModifyDate lies in IFD0 itself, its fraction and offset in the EXIF directory.
   const struct {

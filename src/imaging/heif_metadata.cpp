@@ -100,7 +100,8 @@ std::optional<ItemLocation> item_location(std::string_view iloc, uint64_t wanted
     if (size != 0 && size != 4 && size != 8) return std::nullopt;
   const auto count = in.take(*version < 2 ? 2 : 4);
   if (!count) return std::nullopt;
-  // Every item and extent takes at least one byte, so a count beyond the bytes ends at their end.
+  // Every item takes at least six bytes, so a count beyond the bytes ends at their end; an item has at
+  // most 65,535 extents.
   for (uint64_t item = 0; item < *count; ++item) {
     ItemLocation location;
     const auto id = in.take(*version < 2 ? 2 : 4);
@@ -136,11 +137,10 @@ std::string item_bytes(ByteRange& file, std::string_view meta, uint64_t id) {
     if (limit == 0) break;
     if (length > limit) return {};
     const uint64_t available = location->construction_method == 0 ? file.size() : idat.size();
-    const size_t wanted = static_cast<size_t>(length != 0          ? length
-                                              : offset < available ? std::min(limit, available - offset)
-                                                                   : 0);
+    uint64_t wanted = length;
+    if (wanted == 0) wanted = offset < available ? std::min(limit, available - offset) : 0;  // to the end
     if (location->construction_method == 0) {
-      const auto part = read_bytes(file, offset, wanted);
+      const auto part = read_bytes(file, offset, static_cast<size_t>(wanted));
       if (!part) return {};
       bytes += *part;
     } else if (offset < idat.size()) {

@@ -20,6 +20,7 @@ inline constexpr uint16_t kTiffAsciiType = 2;
 inline constexpr uint16_t kTiffShortType = 3;
 inline constexpr uint16_t kTiffLongType = 4;
 inline constexpr uint16_t kTiffUndefinedType = 7;
+inline constexpr uint16_t kTiffIfdType = 13;  // a LONG that points to a directory
 
 class TiffStructure {
  public:

@@ -13,6 +13,7 @@
 
 #include "imaging/byte_range_reading.h"
 #include "imaging/capture_date_text.h"
+#include "imaging/read_ahead_range.h"
 
 namespace tavo {
 namespace {
@@ -392,15 +393,16 @@ TEST(CaptureTimeReader, ReadsTheMovieAtTheEndOfAHugeClipAndLittleElse) {
                                             creation_date_meta("2025-06-14T18:05:00+0200", false));
   SparseFile file(start.size() - 16 + data_size + movie.size(), {{0, start}, {start.size() - 16 + data_size, movie}});
   EXPECT_EQ(read_capture_time(file), zoned(civil(2025, 6, 14, 18, 5), 120));
-  EXPECT_LT(file.bytes_read, 4096u);
-  EXPECT_LT(file.reads, 20u);
+  EXPECT_LE(file.bytes_read, 64u * 1024);
+  EXPECT_LE(file.reads, 4u);
 }
 
 TEST(CaptureTimeReader, ReadsAJpegsMetadataNotItsImageData) {
   const std::string head = jpeg(exif_original("2025:06:14 18:00:00"));
   SparseFile file(12'000'000, {{0, head}});
   EXPECT_EQ(read_capture_time(file), local(civil(2025, 6, 14, 18)));
-  EXPECT_LT(file.bytes_read, head.size() + 64);
+  EXPECT_LE(file.bytes_read, 64u * 1024);
+  EXPECT_EQ(file.reads, 1u);
 }
 
 // A HEIF whose one item is an Exif item, at the place the given item location box content says.
@@ -464,6 +466,28 @@ class FailingFile : public ByteRange {
   std::string bytes_;
   uint64_t readable_;
 };
+
+TEST(ReadAheadRange, GivesTheSameBytesAsTheFileWithFewerReads) {
+  std::string bytes(10'000, '\0');
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = char(i * 7 + i / 251);
+  SparseFile file(bytes.size(), {{0, bytes}});
+  ReadAheadRange ahead(file, 1024);
+  // Forward header reads within a block, a read larger than a block, one across the file's end, one
+  // past it, and a step back.
+  const struct {
+    uint64_t offset;
+    size_t size;
+  } reads[] = {{0, 12}, {12, 4}, {500, 16}, {1020, 8}, {1030, 3000}, {9990, 16}, {10'000, 4}, {20'000, 4}, {100, 8}};
+  for (const auto& r : reads) {
+    std::string got(r.size, '\0'), expected(r.size, '\0');
+    const auto count = ahead.read_at(r.offset, std::as_writable_bytes(std::span(got.data(), got.size())));
+    MemoryByteRange memory(bytes);
+    const auto expected_count = memory.read_at(r.offset, std::as_writable_bytes(std::span(expected.data(), r.size)));
+    ASSERT_EQ(count, expected_count) << r.offset;
+    EXPECT_EQ(got.substr(0, *count), expected.substr(0, *count)) << r.offset;
+  }
+  EXPECT_EQ(file.reads, 5u);  // at 0, 1020, 1030, 9990 and 100; nothing past the end
+}
 
 TEST(CaptureTimeReader, AFileThatCannotBeReadTellsNoTime) {
   const std::string photo = jpeg(exif_original("2025:06:14 18:00:00"));
