@@ -4,12 +4,13 @@
 # `exiftool -fast2 -DateTimeOriginal -CreateDate` on the same files, and against reading each file's
 # first 64 KiB, in one hyperfine run on a warm cache. The reader and the 64 KiB reference run in the
 # same small program (bench/capture_time_driver.cpp), which opens each file and reads it with pread.
-# Usage: bench/capture_times.sh [FILES [RUNS]]   (default 10000 3; needs tools/install-test-deps.sh
-# to have run)
+# Usage: bench/capture_times.sh [FILES [RUNS [EXIFTOOL_RUNS]]]   (default 10000 10 1; needs
+# tools/install-test-deps.sh to have run)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 files=${1:-10000}
-runs=${2:-3}
+runs=${2:-10}
+exiftool_runs=${3:-1}
 cmake --preset linux >/dev/null
 cmake --build --preset linux --target capture_time_driver >/dev/null
 driver=$PWD/build/linux/capture_time_driver
@@ -75,21 +76,24 @@ fi
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-hyperfine --warmup 1 --runs "$runs" --export-json "$work/times.json" --style basic \
+# exiftool takes a thousand times as long a file, so it runs fewer times, right after the others on
+# the same warm cache.
+hyperfine --warmup 1 --runs "$runs" --export-json "$work/reader.json" --style basic \
   -n "capture times, read by the reader" "'$driver' times '$folder' >/dev/null" \
-  -n "first 64 KiB of each file" "'$driver' head '$folder' >/dev/null" \
+  -n "first 64 KiB of each file" "'$driver' head '$folder' >/dev/null" >/dev/null
+hyperfine --runs "$exiftool_runs" --export-json "$work/exiftool.json" --style basic \
   -n "exiftool -fast2 -DateTimeOriginal -CreateDate" \
   "exiftool -fast2 -DateTimeOriginal -CreateDate '$folder' >/dev/null 2>&1" >/dev/null
 
 echo "Load average before and after: $load_before / $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "$files files: JPEGs of 4000 x 3000 ($(stat -c %s "$sources/phone.jpg") bytes), HEICs" \
   "($(stat -c %s "$sources/phone.HEIC") bytes), clips of 10 s 1080p ($(stat -c %s "$sources/iphone.MOV") bytes," \
-  "movie box at the end); $(nproc) cores; $runs run(s) each, warm cache"
+  "movie box at the end); $(nproc) cores; $runs run(s) each, exiftool $exiftool_runs, warm cache"
 echo
-/usr/bin/python3 - "$work/times.json" "$files" <<'PY'
+/usr/bin/python3 - "$work/reader.json" "$work/exiftool.json" "$files" <<'PY'
 import json, statistics, sys
-results = json.load(open(sys.argv[1]))["results"]
-files = int(sys.argv[2])
+results = json.load(open(sys.argv[1]))["results"] + json.load(open(sys.argv[2]))["results"]
+files = int(sys.argv[3])
 median = {r["command"]: statistics.median(r["times"]) for r in results}
 cpu = {r["command"]: (r["user"] + r["system"]) for r in results}  # mean CPU time of a run
 head, exiftool = "first 64 KiB of each file", "exiftool -fast2 -DateTimeOriginal -CreateDate"
