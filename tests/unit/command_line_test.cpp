@@ -74,7 +74,8 @@ TEST(CommandLine, TheHelpOfThumbnailsNamesEveryKindTheyAreMadeOf) {
   for (const Extensions extensions : {Extensions(kPictureExtensions), Extensions(kPhoneMediaExtensions)})
     for (const std::string_view extension : extensions) {
       if (thumbnail_format(std::string("a.").append(extension))) {
-        EXPECT_THAT(thumbnails, ::testing::ContainsRegex(std::string(" ").append(extension).append("[ ,]")))
+        const std::string word = std::string(" ").append(extension);
+        EXPECT_THAT(thumbnails, ::testing::AnyOf(::testing::HasSubstr(word + " "), ::testing::HasSubstr(word + ",")))
             << extension;
       }
     }
