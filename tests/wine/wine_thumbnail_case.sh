@@ -204,7 +204,8 @@ case_subfolders() {
   convert -size 300x400 gradient:white-black "$top/2024/Italy/Day 2/c.png"
   cp "$top/a.jpg" "$top/Hidden/h.jpg"
   cp "$top/a.jpg" "$top/\$RECYCLE.BIN/r.jpg"
-  # After the display: the Wine server that attrib starts serves Tavo.exe too, and its windows.
+  # After the display: attrib, the server's first program, starts Wine's desktop, which shows Tavo.exe's
+  # windows too.
   start_display
   "$WINE_LOADER" attrib +h "$(windows_path "$top/Hidden")" || fail "attrib +h failed"
   start_tavo_with --subfolders --thumbnails "$(windows_path "$top")"
