@@ -36,6 +36,9 @@ setup() {
   skip_without_builds "$TAVO_EXE" "$LAUNCH_EXE" "$HOLD_EXE" "$IDENTITY" "$LINUX_DIR/linux/copyright"
   mkdir -p "$SHOT_DIR"
   copy_prefix
+  # The display and the test's own Wine server before the first Wine call: a server started without
+  # a display keeps later windows from showing.
+  start_display
   # shellcheck source=/dev/null
   . "$IDENTITY"
   # The user's profile as Windows names it, and its folder here.
@@ -46,12 +49,6 @@ setup() {
     fail "no profile folder: Wine named \"$PROFILE\", at \"$PROFILE_UNIX\""
   fi
   INSTDIR_UNIX=$PROFILE_UNIX/AppData/Local/Programs/$TAVO_PRODUCT_NAME
-  # The Wine server of these two calls was started without a display, and it ends by itself a few
-  # seconds after them: it closes its socket and then exits, and a Wine call that comes meanwhile
-  # (the case's next one, after makensis) fails or ends without a word, more often the busier the
-  # machine. So the case starts once it has ended, with a server of its own (and the display, where
-  # the case starts one first).
-  "$WINESERVER" -w
 }
 
 # A setup of this build's Tavo.exe; with a version, one that claims to be that version, and whose
@@ -234,8 +231,6 @@ shortcut_field() {  # lnk field
 # shortcuts, then the quiet uninstall, which must leave the profile and the registry as they were.
 case_install_use_uninstall() {
   make_setup "$WORK/Tavo-current.exe"
-  # The display first: a Wine server started without one keeps later windows from showing.
-  start_display
   # Windows always has these two keys; a new Wine prefix has not, and the uninstaller leaves them.
   local key
   for key in "$CLASSES" "$UNINSTALL"; do wine_reg add "$key" /f; done
@@ -303,11 +298,11 @@ case_install_use_uninstall() {
     "$folder" yes
 
   # The quiet uninstall as Apps & Features or winget starts it: the uninstaller copies itself to the
-  # temporary folder and returns at once, so the test waits until every Wine process has ended.
+  # temporary folder and returns at once, so the test waits until that copy has ended too.
   launch "$(registry_value "$UNINSTALL\\$TAVO_PRODUCT_NAME" QuietUninstallString)"
   finish_tavo
   expect_exit 0
-  "$WINESERVER" -w
+  wait_wine_programs
   [ ! -e "$INSTDIR_UNIX" ] || fail "the uninstaller left $(find "$INSTDIR_UNIX" | tr '\n' ' ')"
   diff <(echo "$before") <(snapshot) || fail "the uninstaller left the files or keys above (> is after)"
   [ -f "$folder/$PAGE" ] && [ -f "$drive/green_t.jpg" ] || fail "the uninstaller removed the user's pages or thumbnails"
@@ -466,7 +461,7 @@ case_folder_of_other_files() {
   expect_equal "EstimatedSize (KB)" "$((size))" "$(((bytes + 1023) / 1024))"
   launch "$(registry_value "$UNINSTALL\\$TAVO_PRODUCT_NAME" QuietUninstallString)"
   finish_tavo
-  "$WINESERVER" -w
+  wait_wine_programs
   expect_entries "$folder" "my photos.zip"
 }
 
@@ -475,7 +470,6 @@ case_folder_of_other_files() {
 # shows the picture drawn from Tavo's icon.
 case_interactive() {
   make_setup "$WORK/Tavo-current.exe"
-  start_display
   local folder=$WORK/other-program before
   mkdir -p "$folder"
   echo theirs >"$folder/README.txt"
@@ -500,8 +494,6 @@ case_interactive() {
 # folders' page in that folder, a gallery page and thumbnails in each folder of pictures.
 case_subfolders_verb() {
   make_setup "$WORK/Tavo-current.exe"
-  # The display first: a Wine server started without one keeps later windows from showing.
-  start_display
   install "$WORK/Tavo-current.exe"
   local instdir command
   instdir=$(registry_value "$UNINSTALL\\$TAVO_PRODUCT_NAME" InstallLocation)

@@ -115,6 +115,47 @@ start_display() {
   done
   DISPLAY=":$(head -n1 "$number_file")"
   export DISPLAY
+  start_wine_server
+}
+
+# Starts this test's Wine server, which then serves every Wine call of the test until stop_all ends it
+# (-p: it never ends by itself). Without it each Wine call starts a server that shuts itself down a few
+# seconds after the call's last program ended: it first tells Wine's services to end and closes its
+# socket, then ends every program left. A call that connected just before that, and had not yet
+# started its first thread when it began, is ended silently with exit code 0 (Wine's log empty), and
+# one that connects during it waits for the server to go; under load the next call of a test often
+# comes seconds after the last, right into that. The display is set first: the first program of the
+# server starts Wine's desktop, which stays with the server and shows the windows of every later one.
+start_wine_server() {
+  "$WINESERVER" -p || fail "the Wine server did not start (exit $?): is one of this prefix's servers still running?"
+}
+
+# The Windows programs running in this test's prefix, one a line, besides Wine's own services, which
+# a persistent server keeps running.
+wine_programs() {
+  local process command
+  for process in /proc/[0-9]*; do
+    [[ $(readlink "$process/exe" 2>/dev/null) == /usr/lib/wine/wine64* ]] || continue
+    grep -qzxF "WINEPREFIX=$WINEPREFIX" "$process/environ" 2>/dev/null || continue
+    command=$(tr '\0' ' ' <"$process/cmdline" 2>/dev/null) || continue
+    case $command in
+      "") ;;
+      'C:\windows\system32\services.exe'* | 'C:\windows\system32\winedevice.exe'* | 'C:\windows\system32\plugplay.exe'*) ;;
+      'C:\windows\system32\svchost.exe'* | 'C:\windows\system32\rpcss.exe'* | 'C:\windows\system32\explorer.exe'*) ;;
+      'C:\windows\system32\conhost.exe'*) ;;
+      *) echo "$command" ;;
+    esac
+  done
+}
+
+# Waits until every program of this test's prefix has ended, as one must after a program that
+# returns at once and goes on from a copy of itself (an uninstaller does).
+wait_wine_programs() {
+  local deadline=$((SECONDS + 300)) running
+  while running=$(wine_programs) && [ -n "$running" ]; do
+    ((SECONDS < deadline)) || fail "programs still running after 300 s: $(tr '\n' '|' <<<"$running")"
+    sleep 0.2
+  done
 }
 
 # Stops what this test started: its own prefix's Wine processes and its own X server.

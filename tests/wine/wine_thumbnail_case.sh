@@ -116,7 +116,9 @@ case_thumbnails() {
   ((right[0] > right[2] + 120 && left[2] > left[0] + 120)) || fail "photo_t.jpg is not upright: right ${right[*]}, left ${left[*]}"
   expect_in "$WORK/run/tavo.log" "tavo: cannot make a thumbnail of broken.jpg: "
   expect_in "$WORK/run/tavo.log" "tavo: cannot make a thumbnail of pano.webp: this system has no WebP encoder"
-  expect_in "$WORK/run/tavo.log" "Thumbnail 5/5: "
+  # One progress line for each thumbnail made, counted over all five; a failure has its own line
+  # instead, so "5/5" shows only where the last picture to finish was made.
+  [ "$(grep -c '^Thumbnail [1-5]/5: ' "$WORK/run/tavo.log")" = 3 ] || fail "not three progress lines: $(cat "$WORK/run/tavo.log")"
   expect_in "$WORK/run/stdout" "Thumbnails: 3 made, 0 up to date, 2 failed."
   # The page is the one the folder gets without thumbnails, which are no pictures of it.
   make_linux_twin "${pictures[@]}"
@@ -204,7 +206,8 @@ case_subfolders() {
   convert -size 300x400 gradient:white-black "$top/2024/Italy/Day 2/c.png"
   cp "$top/a.jpg" "$top/Hidden/h.jpg"
   cp "$top/a.jpg" "$top/\$RECYCLE.BIN/r.jpg"
-  # After the display: the Wine server that attrib starts serves Tavo.exe too, and its windows.
+  # After the display: attrib, the server's first program, starts Wine's desktop, which shows Tavo.exe's
+  # windows too.
   start_display
   "$WINE_LOADER" attrib +h "$(windows_path "$top/Hidden")" || fail "attrib +h failed"
   start_tavo_with --subfolders --thumbnails "$(windows_path "$top")"
@@ -218,7 +221,10 @@ case_subfolders() {
   expect_entries "$top/Hidden" h.jpg
   expect_entries "$top/\$RECYCLE.BIN" r.jpg
   expect_in "$WORK/run/stdout" "Thumbnails: 3 made, 0 up to date, 0 failed."
-  expect_in "$WORK/run/tavo.log" 'Thumbnail 3/3: 2024/Italy/Day 2/c_t.png'
+  # The progress names a picture by its path from the top; its number is its place in the order the
+  # thumbnails were finished in, which differs from run to run.
+  grep -qE '^Thumbnail [1-3]/3: 2024/Italy/Day 2/c_t\.png' "$WORK/run/tavo.log" ||
+    fail "no progress line for 2024/Italy/Day 2/c_t.png: $(cat "$WORK/run/tavo.log")"
   [ "$(identify -format '%m %w %h' "$top/2024/Italy/Day 2/c_t.png")" = "PNG 144 192" ] || fail "c_t.png is no thumbnail"
   cp "$top/2024/Italy/Day 2/$PAGE" "$WORK/tree-page.html"
   start_tavo_with "$(windows_path "$top/2024/Italy/Day 2")"
