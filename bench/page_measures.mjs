@@ -95,13 +95,16 @@ export const firstScreenShown = () =>
     .filter((img) => img.getBoundingClientRect().top < innerHeight)
     .every((img) => img.complete && img.naturalHeight > 0);
 
-export async function measure(engine, address, { lastName, afterKeys, firstVideo = null }) {
+// settledIdle, where given, is true in the page once the work that the page does after its first
+// screen has ended, so that the idle measure starts after it.
+export async function measure(engine, address, { lastName, afterKeys, firstVideo = null, settledIdle = null }) {
   const { page } = engine;
   const start = Date.now();
   await page.open(address, { allLoad: false });
   await page.waitFor(firstScreenShown, null, 600_000);
   const settled = Date.now() - start;
   const load = await page.run(() => performance.getEntriesByType('navigation')[0].domContentLoadedEventEnd);
+  if (settledIdle) await page.waitFor(settledIdle, null, 600_000);
   const idle = await idleShare(engine);
   const memory = pss(processTree(engine.processRoots));
 

@@ -60,11 +60,13 @@ function makeRoll(work) {
   execFileSync(writer, [join(folder, 'by-date.html')], { input: list.join('') });
   // The gallery page lists the pictures first, then the phone's files, each group in name order.
   const byName = [...names.filter((n) => n.endsWith('.JPG')).sort(), ...names.filter((n) => !n.endsWith('.JPG')).sort()];
-  const page = (file, order) => ({
+  const page = (file, order, settledIdle = null) => ({
     address: pathToFileURL(join(folder, file)).href, bytes: readFileSync(join(folder, file)).length,
-    options: { lastName: order.at(-1), afterKeys: order[keyRuns] },
+    options: { lastName: order.at(-1), afterKeys: order[keyRuns], settledIdle },
   });
-  return { byDate: page('by-date.html', names), byName: page('!pictures.html', byName) };
+  // The page by date fills its list of suggestions in slices after the first screen; its idle is
+  // measured once the list is full.
+  return { byDate: page('by-date.html', names, () => window.suchlisteVoll === true), byName: page('!pictures.html', byName) };
 }
 
 const work = mkdtempSync(join(tmpdir(), 'tavo-timeline-page-'));

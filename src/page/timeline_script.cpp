@@ -68,7 +68,7 @@ constexpr std::string_view kTimelineScriptLines[] = {
     R"~("use strict";)~",
     "",
     R"~(var bloecke=[],namen=[],utf8=new TextDecoder(),figurMasse=null,rolleBreite=0,abgleichGeplant=false;)~",
-    R"~(var ersteBilder=0,bildGeladen=false;)~",
+    R"~(var ersteBilder=0,bildGeladen=false,suchlisteVoll=false;)~",
     "",
     // An entry's address and its Live Photo's clip, from its record "KHHMMADDRESS[ CLIP]".
     R"~(function adresseVon(i){var r=rolle[i],leer=r.indexOf(" ",5);return leer<0?r.slice(5):r.slice(5,leer);})~",
@@ -241,12 +241,13 @@ constexpr std::string_view kTimelineScriptLines[] = {
     R"~(    return;)~",
     R"~(  })~",
     R"~(};)~",
-    // Every name is suggested; the list is filled in slices after the first screen.
+    // Every name is suggested; the list is filled in slices after the first screen, and suchlisteVoll
+    // says when it is full (the page benchmark measures the idle page after that).
     R"~(function fuelleSuchliste(von){)~",
     R"~(  var liste=document.getElementById("suchliste"),optionen=document.createDocumentFragment(),bis=Math.min(von+2000,rolle.length);)~",
     R"~(  for (var i=von;i<bis;i++) {var option=document.createElement("option");option.textContent=option.value=nameVon(i);optionen.appendChild(option);})~",
     R"~(  liste.appendChild(optionen);)~",
-    R"~(  if (bis<rolle.length) setTimeout(fuelleSuchliste,0,bis);)~",
+    R"~(  if (bis<rolle.length) setTimeout(fuelleSuchliste,0,bis); else suchlisteVoll=true;)~",
     R"~(})~",
     "",
     // The alert about missing pictures comes when every plain picture of the first screen failed and

@@ -138,6 +138,8 @@ describe('a roll of 40 days made into a page by date', () => {
 
   test('the search finds the last name and every name is suggested, odd ones as they are', async () => {
     await page.waitFor((count) => document.querySelectorAll('#suchliste option').length === count, names.length);
+    // The page benchmark waits for this sign before it measures the idle page.
+    assert.equal(await page.run(() => suchlisteVoll), true);
     assert.deepEqual(await page.run(() => [...document.querySelectorAll('#suchliste option')].map((o) => o.value)), names);
     await page.fill('#search', '');
     await page.click('#search');

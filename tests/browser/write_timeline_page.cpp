@@ -5,11 +5,13 @@
 // the page is given one here (names as bytes, not UTF-8 ones included).
 // Usage: write_timeline_page PAGE [--german]
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "file_sink.h"
 #include "page/timeline_page.h"
+#include "page_writer_input.h"
 
 namespace {
 
@@ -24,17 +26,12 @@ std::vector<std::string_view> fields_of(std::string_view line) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::cerr << "usage: write_timeline_page PAGE [--german] < LIST\n";
-    return 2;
-  }
-  const bool german = argc > 2 && std::string(argv[2]) == "--german";
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(std::cin, line);)
-    if (!line.empty()) lines.push_back(line);
+  const std::optional<PageWriterInput> input =
+      read_page_writer_input(argc, argv, "usage: write_timeline_page PAGE [--german] < LIST\n");
+  if (!input) return 2;
   std::vector<tavo::GalleryFile> files;
   tavo::Timeline timeline;
-  for (const std::string& line : lines) {
+  for (const std::string& line : input->lines) {
     const std::vector<std::string_view> fields = fields_of(line);
     if (fields.size() < 3) {
       std::cerr << "write_timeline_page: a line needs a day, a time and a name\n";
@@ -54,8 +51,8 @@ int main(int argc, char** argv) {
     else
       timeline.days.push_back({day, undated, at, 1});
   }
-  FileSink file(argv[1]);
+  FileSink file(input->page);
   tavo::LineWriter out(file);
-  tavo::write_timeline_page(out, files, timeline, german, [] { return tavo::LocalTime{2024, 3, 5, 9, 7}; });
+  tavo::write_timeline_page(out, files, timeline, input->german, [] { return tavo::LocalTime{2024, 3, 5, 9, 7}; });
   return out.finish().ok() ? 0 : 1;
 }
