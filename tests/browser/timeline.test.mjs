@@ -146,12 +146,13 @@ describe('a roll of 40 days made into a page by date', () => {
     await page.type('Caf');
     await page.press('Enter');
     assert.deepEqual([await activeName(), await page.run(() => String(window.getSelection()))], [names[last], 'Caf']);
+    // The block that holds the focus is never dropped, so the undated entries at the end stand built.
+    const captions = await page.run(() => [...document.querySelectorAll('#rolle figcaption')].slice(-3).map((c) => c.textContent));
+    assert.deepEqual(captions, undated);
     await page.fill('#search', 'IMG_1200');
     await page.focus('#search');
     await page.press('Enter');
     assert.equal(await activeName(), 'IMG_1200.JPG');
-    const captions = await page.run(() => [...document.querySelectorAll('#rolle figcaption')].slice(-3).map((c) => c.textContent));
-    assert.deepEqual(captions, undated);
   });
 
   test('the zoom layer shows the date and time taken beside the name, and goes on across days', async () => {
