@@ -51,5 +51,7 @@ int main(int argc, char** argv) {
   tavo::ModuleShrinker shrinker;
   if (line.thumbnails) request.thumbnails.emplace(tavo::ThumbnailTools{host, shrinker});
   request.subfolders = line.subfolders;
+  request.order = line.order;
+  request.progress = &host;
   return tavo::run(platform, request);
 }

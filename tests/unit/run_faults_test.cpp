@@ -50,6 +50,11 @@ TEST(RunFaults, EveryFailingOperationLeavesTheOldFilesWholeAndIsReported) {
       EXPECT_EQ(notice.kind, Notice::error);
       EXPECT_THAT(notice.text, HasSubstr("could not be flushed to the disk:\n\nInjected fault."));
       EXPECT_THAT(platform.files.at(kPage), StartsWith("\xEF\xBB\xBF<!DOCTYPE html>"));
+    } else if (failed.starts_with("open ") || failed.starts_with("read ")) {
+      // An old page that cannot be read tells no order: the new one is by name, as without it.
+      EXPECT_EQ(exit_code, kDone);
+      EXPECT_EQ(notice.kind, Notice::completion);
+      EXPECT_THAT(platform.files.at(kPage), StartsWith("\xEF\xBB\xBF<!DOCTYPE html>"));
     } else if (failed.ends_with(kPage)) {
       EXPECT_EQ(exit_code, kFailed);
       EXPECT_EQ(notice.kind, Notice::error);
@@ -71,7 +76,7 @@ TEST(RunFaults, EveryFailingOperationLeavesTheOldFilesWholeAndIsReported) {
   // The countdown reached every kind of operation on both files; the page took two writes.
   EXPECT_EQ(
       failed_operations,
-      (std::set<std::string>{"list C:\\Tools\\", "create C:\\Tools\\!pictures.html", "write C:\\Tools\\!pictures.html",
+      (std::set<std::string>{"list C:\\Tools\\", "open C:\\Tools\\!pictures.html", "read C:\\Tools\\!pictures.html", "create C:\\Tools\\!pictures.html", "write C:\\Tools\\!pictures.html",
                              "commit C:\\Tools\\!pictures.html", "flush C:\\Tools\\!pictures.html",
                              "create C:\\Tools\\_create-Thumbnails.cmd", "write C:\\Tools\\_create-Thumbnails.cmd",
                              "commit C:\\Tools\\_create-Thumbnails.cmd", "flush C:\\Tools\\_create-Thumbnails.cmd"}));

@@ -273,7 +273,7 @@ case_folder_argument() {
   finish_tavo
   expect_exit 2
   expect_in "$WORK/run/tavo.log" "Tavo.exe: unknown option --bogus"
-  expect_in "$WORK/run/tavo.log" "usage: Tavo.exe [--subfolders] [--thumbnails] [FOLDER]"
+  expect_in "$WORK/run/tavo.log" "usage: Tavo.exe [--subfolders] [--thumbnails] [--by-date | --by-name] [FOLDER]"
 }
 
 # A quoted folder that ends in a backslash, as Explorer passes a drive root ("E:\") and people type a
