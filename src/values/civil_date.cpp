@@ -8,6 +8,7 @@ namespace {
 // The calendar repeats every 400 years (146,097 days). Counting years from 1 March puts the leap day
 // last in its year, so the day of the year gives the month by one linear formula.
 constexpr int64_t kDaysPerEra = 146097;
+constexpr int64_t kSecondsPerDay = 86400;
 constexpr int64_t kDaysFrom0000_03_01To1970 = 719468;
 
 int64_t floor_divide(int64_t a, int64_t b) { return a / b - (a % b != 0 && (a < 0) != (b < 0) ? 1 : 0); }
@@ -40,6 +41,8 @@ int32_t days_from_civil(CivilDate date) {
   const int64_t day_of_era = year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
   return static_cast<int32_t>(era * kDaysPerEra + day_of_era - kDaysFrom0000_03_01To1970);
 }
+
+int32_t days_since_epoch_of(int64_t seconds) { return static_cast<int32_t>(floor_divide(seconds, kSecondsPerDay)); }
 
 int weekday_of(int32_t days_since_epoch) {
   const int64_t days = int64_t{days_since_epoch} + kThursday;

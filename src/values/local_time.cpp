@@ -16,13 +16,9 @@ constexpr int64_t kLastSecondOfYear9999 = 253402300799;
 }  // namespace
 
 LocalTime utc_time_of(int64_t seconds) {
-  int64_t days = seconds / 86400;
-  int64_t rest = seconds % 86400;
-  if (rest < 0) {
-    rest += 86400;
-    --days;
-  }
-  const CivilDate date = civil_from_days(static_cast<int32_t>(days));
+  const int32_t days = days_since_epoch_of(seconds);
+  const int64_t rest = seconds - int64_t{days} * 86400;
+  const CivilDate date = civil_from_days(days);
   LocalTime t;
   t.year = date.year;
   t.month = date.month;

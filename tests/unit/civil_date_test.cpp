@@ -24,6 +24,14 @@ TEST(CivilDate, KnownDatesAndTheirWeekdays) {
   }
 }
 
+TEST(CivilDate, SecondsFallInTheDayThatHoldsThem) {
+  const struct {
+    int64_t seconds;
+    int32_t days;
+  } cases[] = {{0, 0}, {86399, 0}, {86400, 1}, {-1, -1}, {-86400, -1}, {-86401, -2}, {1749859200, 20253}};
+  for (const auto& c : cases) EXPECT_EQ(days_since_epoch_of(c.seconds), c.days) << c.seconds;
+}
+
 // Walking day by day from 1599 to 2401 with an own month-length rule checks every leap rule (4, 100,
 // 400 years) and both directions of the conversion on every day.
 TEST(CivilDate, EveryDayFollowsTheOneBefore) {
