@@ -24,6 +24,9 @@ constexpr std::string_view kHeadLines[] = {
     R"~(  <meta name="author" content="© {{year}}, {{holder}}">)~",
     R"~(  <meta name="google" content="notranslate">)~",
     R"~(  <meta name="revised" content="{{date}}">)~",
+};
+
+constexpr std::string_view kHeadLinesAfterMeta[] = {
     "",
     R"~(  <link rel="shortcut icon")~",
     R"~(  href="data:image/png;base64,{{icon}}">)~",
@@ -163,12 +166,14 @@ constexpr std::string_view kHeadLinesAfterIcon[] = {
 
 }  // namespace
 
-void write_page_head(LineWriter& out, bool german, const LocalTime& now) {
+void write_page_head(LineWriter& out, bool german, const LocalTime& now, std::span<const std::string_view> more_meta) {
   const std::string date = date_stamp(now);
   const Slot slots[] = {{"title", kProductTitle},        {"version", kVersion}, {"year", kCopyrightYear},
                         {"holder", kCopyrightHolder},    {"date", date},        {"icon", kIconPngBase64},
                         {"Images", kImages.pick(german)}};
   write_lines(out, kHeadLines, slots);
+  write_lines(out, more_meta);
+  write_lines(out, kHeadLinesAfterMeta, slots);
   write_lines(out, kIconRuleLines, slots);
   write_lines(out, kHeadLinesAfterIcon, slots);
 }
