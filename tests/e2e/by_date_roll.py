@@ -1,9 +1,12 @@
 """A phone's roll and a camera's card made with real tools, for the runs by date: photos with their
 dates written by exiftool, clips with each kind of date written by ffmpeg, and files whose dates
 cannot be read. Shared by the Linux test and the Wine test, which must agree on it."""
+import datetime
 import os
+import re
 import shutil
 import subprocess
+import urllib.parse
 
 TOOLS = ("exiftool", "ffmpeg", "vips")
 # The zone both programs are run in, whose summer time some items of the roll fall on each side of.
@@ -94,8 +97,8 @@ def make_roll(folder):
     cut_photo = photo(folder, "CUT.JPG", "2025:06:14 12:00:00", "+02:00")
     cut(cut_photo, 40)
     set_time(cut_photo, "2025-02-03T00:00:00Z")
-    # Its index at the end, cut off.
-    cut_clip = clip(folder, "CUT.mp4", "-metadata", "creation_time=2025-06-14T12:00:00Z", faststart=False)
+    # Its index at the end, cut off. (Under the photo's name it would be the photo's Live Photo clip.)
+    cut_clip = clip(folder, "CUT_CLIP.mp4", "-metadata", "creation_time=2025-06-14T12:00:00Z", faststart=False)
     cut(cut_clip, os.path.getsize(cut_clip) // 2)
     set_time(cut_clip, "2025-02-04T00:00:00Z")
     # The night summer time began: 03:30 without a zone is 01:30 UTC (+02:00), before the clip of 01:45
@@ -123,19 +126,45 @@ def make_roll(folder):
     for name in ("BURST_c.JPG", "BURST_a.JPG", "BURST_b.JPG"):
         dated_file(photo(folder, name, "2025:06:14 09:50:00", "+02:00"))
     # Half past midnight at +02:00 is the day before in UTC, and stands under its own day; an evening
-    # in New York is the next day in UTC, and stands under its evening.
+    # in New York is the next day in UTC, and stands under its evening. A day keeps its one heading,
+    # so the New York evening closes the 14th though it was taken after the night in Berlin.
     dated_file(photo(folder, "NIGHT.JPG", "2025:06:15 00:30:00", "+02:00"))
     dated_file(photo(folder, "NY.JPG", "2025:06:14 23:00:00", "-04:00"))
+    # Each with the local day it stands under and the wall-clock time it shows; None where the zone it
+    # is shown in is the timeline's choice among equals (a UTC time far from every zoned item).
     return [
-        ("JAN_CLIP.mp4", "2025-01-10"), ("JAN.JPG", "2025-01-10"),
-        ("BAD_ZERO.JPG", "2025-02-01"), ("BAD_MONTH.JPG", "2025-02-02"), ("CUT.JPG", "2025-02-03"),
-        ("CUT.mp4", "2025-02-04"),
-        ("SPRING.JPG", "2025-03-30"), ("SPRING_CLIP.mp4", "2025-03-30"),
-        ("IMG_9998.JPG", "2025-06-14"), ("IMG_9999.HEIC", "2025-06-14"), ("IMG_0001.JPG", "2025-06-14"),
-        ("IMG_0002.MOV", "2025-06-14"), ("PXL_20250614_073500.mp4", "2025-06-14"), ("DSC_0001.JPG", "2025-06-14"),
-        ("Screenshot_1.png", "2025-06-14"), ("BURST_a.JPG", "2025-06-14"), ("BURST_b.JPG", "2025-06-14"),
-        ("BURST_c.JPG", "2025-06-14"), ("NIGHT.JPG", "2025-06-15"), ("NY.JPG", "2025-06-14"),
+        ("JAN_CLIP.mp4", "2025-01-10", None), ("JAN.JPG", "2025-01-10", "1200"),
+        ("BAD_ZERO.JPG", "2025-02-01", None), ("BAD_MONTH.JPG", "2025-02-02", None), ("CUT.JPG", "2025-02-03", None),
+        ("CUT_CLIP.mp4", "2025-02-04", None),
+        ("SPRING.JPG", "2025-03-30", "0330"), ("SPRING_CLIP.mp4", "2025-03-30", None),
+        ("IMG_9998.JPG", "2025-06-14", "0900"), ("IMG_9999.HEIC", "2025-06-14", "0910"),
+        ("IMG_0001.JPG", "2025-06-14", "0920"), ("IMG_0002.MOV", "2025-06-14", "0930"),
+        ("PXL_20250614_073500.mp4", "2025-06-14", "0935"), ("DSC_0001.JPG", "2025-06-14", "0940"),
+        ("Screenshot_1.png", "2025-06-14", "0945"), ("BURST_a.JPG", "2025-06-14", "0950"),
+        ("BURST_b.JPG", "2025-06-14", "0950"), ("BURST_c.JPG", "2025-06-14", "0950"),
+        ("NY.JPG", "2025-06-14", "2300"), ("NIGHT.JPG", "2025-06-15", "0030"),
     ]
+
+
+def heading(day):
+    """The English heading of a day "YYYY-MM-DD": "Saturday, 14 June 2025"."""
+    date = datetime.date.fromisoformat(day)
+    return f"{date.strftime('%A')}, {date.day} {date.strftime('%B')} {date.year}"
+
+
+def timeline_in_page(page):
+    """The page's roll as (name, heading of its day, shown time "hhmm"), in its order: the page holds
+    its days as [heading, count] and one record an entry, a kind letter, the time and the names."""
+    text = page.decode("utf-8").replace("\r\n", "\n")
+    days = re.search(r"var tage=\[\n(.*?)\];", text, re.S).group(1)
+    records = re.search(r"var rolle=\[\n(.*?)\];", text, re.S).group(1)
+    headings = []
+    for title, count in re.findall(r'^\["(.*)",(\d+)\],$', days, re.M):
+        headings += [title] * int(count)
+    entries = [(urllib.parse.unquote(record[5:].split(" ")[0]), record[1:5])
+               for record in re.findall(r'^"(.*)",$', records, re.M)]
+    assert len(entries) == len(headings), (len(entries), len(headings))
+    return [(name, title, time) for (name, time), title in zip(entries, headings)]
 
 
 def order_in_page(page, names):

@@ -35,10 +35,16 @@ class ByDate(unittest.TestCase):
     def test_a_roll_stands_in_the_order_it_was_taken(self):
         folder = os.path.join(self.work, "roll")
         expected = by_date_roll.make_roll(folder)
-        names = [name for name, _ in expected]
+        names = [name for name, _, _ in expected]
         result = run("--by-date", folder)
         self.assertEqual(result.returncode, 0, result.stderr)
-        self.assertEqual(by_date_roll.order_in_page(page_of(folder), names), names)
+        shown = by_date_roll.timeline_in_page(page_of(folder))
+        self.assertEqual([name for name, _, _ in shown], names)
+        for (name, day, time), (_, title, shown_time) in zip(expected, shown):
+            with self.subTest(name):
+                self.assertEqual(title, by_date_roll.heading(day))
+                if time:
+                    self.assertEqual(shown_time, time)
         # The same roll by name is in another order: the names alone do not give the timeline.
         self.assertEqual(run("--by-name", folder).returncode, 0)
         self.assertNotEqual(by_date_roll.order_in_page(page_of(folder), names), names)

@@ -68,8 +68,8 @@ TEST(RunFaults, EveryFailingOperationLeavesTheOldFilesWholeAndIsReported) {
       EXPECT_THAT(platform.files.at(kPage), StartsWith("\xEF\xBB\xBF<!DOCTYPE html>"));
     }
     // A failing flush comes after its file was put in place, whole, and a page in place is followed
-    // by its script.
-    if (!failed.starts_with("flush ")) {
+    // by its script; so is the page after an old page that could not be read.
+    if (!failed.starts_with("flush ") && !failed.starts_with("open ") && !failed.starts_with("read ")) {
       EXPECT_EQ(platform.files.at(kScript), "old script");
     }
   }
