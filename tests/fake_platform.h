@@ -3,9 +3,9 @@
 // or the flush of the folder after a commit put the file in place.
 #pragma once
 
-#include <functional>
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>

@@ -22,7 +22,8 @@ struct CommandLine {
 };
 
 // Reads the arguments after the program's name. "--" ends the options; an empty folder name, a second
-// folder, an unknown option or --by-date with --by-name is bad usage; --help and --version win over everything after them.
+// folder, an unknown option or --by-date with --by-name is bad usage; --help and --version win over everything after
+// them.
 CommandLine parse_command_line(std::span<const std::string_view> arguments);
 
 // A Windows folder argument as it was typed. Windows' argument rules read the backslash before a

@@ -20,12 +20,13 @@ CommitStatus write_folder_files(Platform& platform, const PictureListing& pictur
                                 const Timeline* timeline) {
   const std::string& folder = pictures.folder();
   const auto clock = [&] { return platform.now(); };
-  const CommitStatus page = write_file(platform, file_in(folder, kGalleryPageName), true, as_lines([&](LineWriter& out) {
-                                         if (timeline)
-                                           write_timeline_page(out, pictures, *timeline, german, clock);
-                                         else
-                                           write_gallery_page(out, pictures, german, clock);
-                                       }));
+  const CommitStatus page =
+      write_file(platform, file_in(folder, kGalleryPageName), true, as_lines([&](LineWriter& out) {
+                   if (timeline)
+                     write_timeline_page(out, pictures, *timeline, german, clock);
+                   else
+                     write_gallery_page(out, pictures, german, clock);
+                 }));
   if (!page.ok() && !page.in_place) return page;
   write_file(platform, file_in(folder, kThumbnailScriptName), false, as_lines(write_thumbnail_script));
   return page;

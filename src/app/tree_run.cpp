@@ -136,7 +136,8 @@ class TreeRun {
     });
     if (!read.ok()) return read;
     // Its path would open another folder, or none: it is named as failed instead.
-    for (const std::string& name : lossy) fail(path + name + path.back(), FolderFailure::not_read, lossy_name_reason(german_));
+    for (const std::string& name : lossy)
+      fail(path + name + path.back(), FolderFailure::not_read, lossy_name_reason(german_));
     ++folders_done_;
     if (listing_.has_pictures()) {
       // A page in place whose folder could not be flushed is there to use, and the folders' page

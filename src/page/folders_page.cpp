@@ -18,8 +18,8 @@
 #include "page/body.h"
 #include "page/folders_entry.h"
 #include "page/folders_head.h"
-#include "page/html_text.h"
 #include "page/folders_script.h"
+#include "page/html_text.h"
 #include "text/line_template.h"
 
 namespace tavo {

@@ -57,8 +57,7 @@ std::string_view first_line(std::string_view text) {
 
 }  // namespace
 
-std::string progress_bar(size_t done, size_t total, double seconds, std::string_view folder,
-                         std::string_view what) {
+std::string progress_bar(size_t done, size_t total, double seconds, std::string_view folder, std::string_view what) {
   const size_t filled = total == 0 ? kBarWidth : done * kBarWidth / total;
   std::string line = "\r";
   line.append(what).append(" [");
@@ -119,7 +118,6 @@ std::string progress_window_line(bool german, size_t done, size_t total) {
   std::string line = std::to_string(done);
   return line.append(kOf.pick(german)).append(std::to_string(total)).append(kPictures.pick(german));
 }
-
 
 std::string dates_window_title(bool german) {
   return std::string(kDatesWindowTitle.pick(german)).append(kProductTitle);

@@ -86,7 +86,8 @@ TEST(ByDateRun, EntriesFollowTheTimeTakenAndFallBackToTheFilesTimes) {
   ASSERT_TRUE(pictures.scan(platform, kFolder).ok());
 
   const Timeline timeline = folder_timeline(platform, pictures, false, nullptr);
-  EXPECT_THAT(names_in_order(pictures, timeline), ElementsAre("b.png", "IMG_1.JPG", "a.jpg", "d.jpg", "c.jpg", "e.gif"));
+  EXPECT_THAT(names_in_order(pictures, timeline),
+              ElementsAre("b.png", "IMG_1.JPG", "a.jpg", "d.jpg", "c.jpg", "e.gif"));
   ASSERT_EQ(timeline.days.size(), 2u);
   EXPECT_EQ(timeline.days[0].days_since_epoch, days_from_civil({2025, 6, 14}));
   EXPECT_TRUE(timeline.days[1].undated);
@@ -248,9 +249,9 @@ TEST(ComputerZone, AWallClockReadingTakesTheOffsetItExistsUnderAndTheOneBeforeAC
     int64_t local;
     int offset;
   } cases[] = {
-      {utc(2025, 1, 10, 12), 60},        {utc(2025, 6, 14, 12), 120},
-      {utc(2025, 3, 30, 1, 59), 60},     {utc(2025, 3, 30, 2, 30), 60},  // skipped: the offset before
-      {utc(2025, 3, 30, 3), 120},        {utc(2025, 10, 26, 1, 59), 120},
+      {utc(2025, 1, 10, 12), 60},      {utc(2025, 6, 14, 12), 120},
+      {utc(2025, 3, 30, 1, 59), 60},   {utc(2025, 3, 30, 2, 30), 60},  // skipped: the offset before
+      {utc(2025, 3, 30, 3), 120},      {utc(2025, 10, 26, 1, 59), 120},
       {utc(2025, 10, 26, 2, 30), 120},  // repeated: the offset before the change
       {utc(2025, 10, 26, 3), 60},
   };

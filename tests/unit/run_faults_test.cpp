@@ -76,7 +76,8 @@ TEST(RunFaults, EveryFailingOperationLeavesTheOldFilesWholeAndIsReported) {
   // The countdown reached every kind of operation on both files; the page took two writes.
   EXPECT_EQ(
       failed_operations,
-      (std::set<std::string>{"list C:\\Tools\\", "open C:\\Tools\\!pictures.html", "read C:\\Tools\\!pictures.html", "create C:\\Tools\\!pictures.html", "write C:\\Tools\\!pictures.html",
+      (std::set<std::string>{"list C:\\Tools\\", "open C:\\Tools\\!pictures.html", "read C:\\Tools\\!pictures.html",
+                             "create C:\\Tools\\!pictures.html", "write C:\\Tools\\!pictures.html",
                              "commit C:\\Tools\\!pictures.html", "flush C:\\Tools\\!pictures.html",
                              "create C:\\Tools\\_create-Thumbnails.cmd", "write C:\\Tools\\_create-Thumbnails.cmd",
                              "commit C:\\Tools\\_create-Thumbnails.cmd", "flush C:\\Tools\\_create-Thumbnails.cmd"}));

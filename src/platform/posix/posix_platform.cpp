@@ -90,7 +90,8 @@ class PosixInputFile final : public InputFile {
   std::optional<size_t> read_at(uint64_t offset, std::span<std::byte> into) override {
     size_t filled = 0;
     while (filled < into.size()) {
-      const ssize_t got = pread(file_.get(), into.data() + filled, into.size() - filled, static_cast<off_t>(offset + filled));
+      const ssize_t got =
+          pread(file_.get(), into.data() + filled, into.size() - filled, static_cast<off_t>(offset + filled));
       if (got < 0 && errno == EINTR) continue;
       if (got < 0) return std::nullopt;
       if (got == 0) break;
@@ -241,7 +242,6 @@ CreatedFile PosixPlatform::create(const std::string& file, bool reset_attributes
   fchmod(out.get(), mode);
   return {std::make_unique<PosixOutputFile>(std::move(folder), std::move(out), std::move(temporary), target), {}};
 }
-
 
 std::unique_ptr<InputFile> PosixPlatform::open_for_reading(const std::string& file) {
   std::string error;
