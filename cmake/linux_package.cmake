@@ -7,8 +7,10 @@ find_program(GZIP gzip REQUIRED)
 # sources give the same package. The package date is the build's, or SOURCE_DATE_EPOCH when set.
 string(TIMESTAMP TAVO_PACKAGE_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
 set(linux_dir ${CMAKE_BINARY_DIR}/linux)
-# Three entries for folders: the page alone, the page with thumbnails, the pages of a whole tree.
-foreach(entry IN ITEMS tavo tavo-thumbnails tavo-subfolders)
+# Five entries for folders: the page alone, the page with thumbnails, the pages of a whole tree, and
+# the last two by date.
+set(desktop_entries tavo tavo-thumbnails tavo-subfolders tavo-by-date tavo-subfolders-by-date)
+foreach(entry IN LISTS desktop_entries)
   configure_file(res/${entry}.desktop.in ${linux_dir}/${entry}.desktop @ONLY)
 endforeach()
 configure_file(res/tavo.1.in ${linux_dir}/tavo.1 @ONLY)
@@ -21,8 +23,9 @@ foreach(document IN ITEMS tavo.1 changelog)
 endforeach()
 add_custom_target(linux_documents ALL DEPENDS ${linux_dir}/tavo.1.gz ${linux_dir}/changelog.gz)
 
-install(FILES ${linux_dir}/tavo.desktop ${linux_dir}/tavo-thumbnails.desktop ${linux_dir}/tavo-subfolders.desktop
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+list(TRANSFORM desktop_entries PREPEND ${linux_dir}/ OUTPUT_VARIABLE desktop_files)
+list(TRANSFORM desktop_files APPEND .desktop)
+install(FILES ${desktop_files} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES res/icon.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps RENAME tavo.png)
 foreach(size IN ITEMS 64 128 256)
   install(FILES res/icon-${size}.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps

@@ -1,10 +1,13 @@
 // An in-memory platform for unit tests: folders fed with add_file, written files and notices recorded.
-// A subclass may make any listing, file creation, write or commit fail through fault(), or the flush
-// of the folder after a commit put the file in place.
+// A subclass may make any listing, file creation, write, commit, opening or read fail through fault(),
+// or the flush of the folder after a commit put the file in place.
 #pragma once
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -34,6 +37,12 @@ class FakePlatform : public Platform {
   std::function<bool()> stop;        // asked by stop_requested, once stop requests are taken
   std::set<std::string> unwritable;  // files whose writing fails
   std::set<std::string> read_only;   // files that only an attribute reset lets us replace
+  // What open_for_reading finds beside the committed files: bytes and modification times (ms since
+  // 1970 UTC), by path.
+  std::map<std::string, std::string> contents;
+  std::map<std::string, int64_t> modified;
+  // The computer's offset from UTC in minutes at an instant; UTC itself unless a test says otherwise.
+  std::function<int(int64_t)> zone = [](int64_t) { return 0; };
 
   // What the run did.
   std::vector<std::string> dialog_titles;
@@ -42,9 +51,17 @@ class FakePlatform : public Platform {
   std::map<std::string, std::string> files;  // committed files by path
   std::vector<Shown> notices;
   bool takes_stop_requests = false;
+  std::vector<std::string> opened;  // files opened for reading, in any order (several threads open them)
 
   void add_folder(const std::string& folder) { folders_[folder]; }
   void add_file(const std::string& folder, const std::string& name) { folders_[folder].push_back({name, false}); }
+  // A file with its bytes and, when given, its modification time.
+  void add_file(const std::string& folder, const std::string& name, std::string bytes,
+                std::optional<int64_t> modified_ms = std::nullopt) {
+    add_file(folder, name);
+    contents[folder + name] = std::move(bytes);
+    if (modified_ms) modified[folder + name] = *modified_ms;
+  }
   void add_directory(const std::string& folder, const std::string& name) { folders_[folder].push_back({name, true}); }
   // An entry as the system reports it, links and hidden folders included.
   void add_entry(const std::string& folder, const DirEntry& entry) {
@@ -84,6 +101,19 @@ class FakePlatform : public Platform {
     if (read_only.count(file) && !reset_attributes) return {nullptr, {"Access is denied."}};
     return {std::make_unique<File>(*this, file), {}};
   }
+  // Called from the run's reading threads: the maps are only read meanwhile, and fault() is called
+  // under a lock.
+  std::unique_ptr<InputFile> open_for_reading(const std::string& file) override {
+    if (Status failed = locked_fault("open", file); !failed.ok()) return nullptr;
+    const std::string* bytes = nullptr;
+    if (const auto found = files.find(file); found != files.end()) bytes = &found->second;
+    if (const auto found = contents.find(file); found != contents.end()) bytes = &found->second;
+    if (!bytes) return nullptr;
+    const auto time = modified.find(file);
+    return std::make_unique<Input>(*this, file, *bytes,
+                                   time == modified.end() ? std::nullopt : std::optional<int64_t>(time->second));
+  }
+  int utc_offset_minutes(int64_t utc_seconds) override { return zone(utc_seconds); }
   void notify(Notice kind, std::string_view text) override { notices.push_back({kind, std::string(text)}); }
   bool notice_on_terminal(Notice) override { return terminal; }
   void take_stop_requests() override { takes_stop_requests = true; }
@@ -95,6 +125,33 @@ class FakePlatform : public Platform {
   virtual Status fault(std::string_view /*operation*/, const std::string& /*path*/) { return {}; }
 
  private:
+  Status locked_fault(std::string_view operation, const std::string& path) {
+    const std::lock_guard<std::mutex> lock(fault_lock_);
+    if (operation == "open") opened.push_back(path);
+    return fault(operation, path);
+  }
+
+  class Input : public InputFile {
+   public:
+    Input(FakePlatform& owner, std::string path, std::string_view bytes, std::optional<int64_t> modified)
+        : owner_(owner), path_(std::move(path)), bytes_(bytes), modified_(modified) {}
+    uint64_t size() const override { return bytes_.size(); }
+    std::optional<size_t> read_at(uint64_t offset, std::span<std::byte> into) override {
+      if (Status failed = owner_.locked_fault("read", path_); !failed.ok()) return std::nullopt;
+      if (offset >= bytes_.size()) return 0;
+      const size_t count = std::min<uint64_t>(into.size(), bytes_.size() - offset);
+      std::memcpy(into.data(), bytes_.data() + offset, count);
+      return count;
+    }
+    std::optional<int64_t> modified_milliseconds() override { return modified_; }
+
+   private:
+    FakePlatform& owner_;
+    std::string path_;
+    std::string_view bytes_;
+    std::optional<int64_t> modified_;
+  };
+
   class File : public OutputFile {
    public:
     File(FakePlatform& owner, std::string path) : owner_(owner), path_(std::move(path)) {}
@@ -121,6 +178,7 @@ class FakePlatform : public Platform {
     bool is_directory = false, is_link = false, is_hidden = false, name_is_lossy = false;
   };
   std::map<std::string, std::vector<Entry>> folders_;
+  std::mutex fault_lock_;
 };
 
 }  // namespace tavo

@@ -36,6 +36,8 @@ ManifestDPIAware true
 !define VERB_PAGE "Tavo.MakePage"
 !define VERB_THUMBNAILS "Tavo.MakePageWithThumbnails"
 !define VERB_SUBFOLDERS "Tavo.MakePagesForSubfolders"
+!define VERB_BY_DATE "Tavo.MakePageByDate"
+!define VERB_SUBFOLDERS_BY_DATE "Tavo.MakePagesForSubfoldersByDate"
 ; The Send To shortcut is named in the user's language; the uninstaller removes it under either name,
 ; since the language may have changed in between.
 !define SEND_TO_ENGLISH "Tavo gallery page with thumbnails"
@@ -71,6 +73,10 @@ LangString VerbThumbnails ${LANG_ENGLISH} "Make gallery page with thumbnails"
 LangString VerbThumbnails ${LANG_GERMAN} "Galerieseite mit Thumbnails erstellen"
 LangString VerbSubfolders ${LANG_ENGLISH} "Make gallery pages for all subfolders"
 LangString VerbSubfolders ${LANG_GERMAN} "Galerieseiten für alle Unterordner erstellen"
+LangString VerbByDate ${LANG_ENGLISH} "Make gallery page by date"
+LangString VerbByDate ${LANG_GERMAN} "Galerieseite nach Datum erstellen"
+LangString VerbSubfoldersByDate ${LANG_ENGLISH} "Make gallery pages for all subfolders by date"
+LangString VerbSubfoldersByDate ${LANG_GERMAN} "Galerieseiten für alle Unterordner nach Datum erstellen"
 LangString SendTo ${LANG_ENGLISH} "${SEND_TO_ENGLISH}"
 LangString SendTo ${LANG_GERMAN} "${SEND_TO_GERMAN}"
 LangString FinishText ${LANG_ENGLISH} "Right-click a folder of pictures and choose $\"Make gallery page$\" or $\"Make gallery page with thumbnails$\", or a folder of such folders and choose $\"Make gallery pages for all subfolders$\" (on Windows 11 under $\"Show more options$\"), or send a folder to $\"${SEND_TO_ENGLISH}$\"."
@@ -278,6 +284,11 @@ Section
   !insertmacro Verb "Directory" "${VERB_SUBFOLDERS}" "$(VerbSubfolders)" '--subfolders --thumbnails "%1"'
   !insertmacro Verb "Directory\Background" "${VERB_PAGE}" "$(VerbPage)" '"%V"'
   !insertmacro Verb "Directory\Background" "${VERB_THUMBNAILS}" "$(VerbThumbnails)" '--thumbnails "%V"'
+  ; By date: a phone's roll as one timeline, with the stand-ins its photos and videos need. A page made
+  ; so stays by date when the plain verb makes it again.
+  !insertmacro Verb "Directory" "${VERB_BY_DATE}" "$(VerbByDate)" '--by-date --thumbnails "%1"'
+  !insertmacro Verb "Directory" "${VERB_SUBFOLDERS_BY_DATE}" "$(VerbSubfoldersByDate)" '--subfolders --by-date --thumbnails "%1"'
+  !insertmacro Verb "Directory\Background" "${VERB_BY_DATE}" "$(VerbByDate)" '--by-date --thumbnails "%V"'
 
   ; Send To hands the shortcut the chosen folders as arguments. The Start-menu entry starts the
   ; program without any, which asks for a folder.
@@ -336,8 +347,11 @@ Section Uninstall
   DeleteRegKey HKCU "${CLASSES}\Directory\shell\${VERB_PAGE}"
   DeleteRegKey HKCU "${CLASSES}\Directory\shell\${VERB_THUMBNAILS}"
   DeleteRegKey HKCU "${CLASSES}\Directory\shell\${VERB_SUBFOLDERS}"
+  DeleteRegKey HKCU "${CLASSES}\Directory\shell\${VERB_BY_DATE}"
+  DeleteRegKey HKCU "${CLASSES}\Directory\shell\${VERB_SUBFOLDERS_BY_DATE}"
   DeleteRegKey HKCU "${CLASSES}\Directory\Background\shell\${VERB_PAGE}"
   DeleteRegKey HKCU "${CLASSES}\Directory\Background\shell\${VERB_THUMBNAILS}"
+  DeleteRegKey HKCU "${CLASSES}\Directory\Background\shell\${VERB_BY_DATE}"
   !insertmacro RemoveKeyIfBare "${CLASSES}\Directory\Background\shell"
   !insertmacro RemoveKeyIfBare "${CLASSES}\Directory\Background"
   !insertmacro RemoveKeyIfBare "${CLASSES}\Directory\shell"

@@ -1,4 +1,5 @@
-// The options both programs take: [--subfolders] [--thumbnails] [FOLDER], --help and --version.
+// The options both programs take: [--subfolders] [--thumbnails] [--by-date | --by-name] [FOLDER], --help
+// and --version.
 #include "app/command_line.h"
 
 namespace tavo {
@@ -24,6 +25,11 @@ CommandLine parse_command_line(std::span<const std::string_view> arguments) {
       line.thumbnails = true;
     } else if (!options_end && arg == "--subfolders") {
       line.subfolders = true;
+    } else if (!options_end && (arg == "--by-date" || arg == "--by-name")) {
+      const PageOrder order = arg == "--by-date" ? PageOrder::by_date : PageOrder::by_name;
+      if (line.order != PageOrder::as_before && line.order != order)
+        return bad_usage("--by-date and --by-name cannot be given together");
+      line.order = order;
     } else if (!options_end && arg.size() > 1 && arg[0] == '-') {
       return bad_usage("unknown option " + std::string(arg));
     } else if (arg.empty()) {
@@ -44,7 +50,7 @@ std::string windows_folder_argument(std::string_view folder) {
 }
 
 std::string usage_text(std::string_view program) {
-  return "usage: " + std::string(program) + " [--subfolders] [--thumbnails] [FOLDER]";
+  return "usage: " + std::string(program) + " [--subfolders] [--thumbnails] [--by-date | --by-name] [FOLDER]";
 }
 
 std::string help_text(std::string_view program, std::string_view without_folder) {
@@ -69,6 +75,12 @@ std::string help_text(std::string_view program, std::string_view without_folder)
          "                copy (IMG_1_t.HEIC.jpg, IMG_1_w.HEIC.jpg), a video's poster (clip_t.mov.jpg).\n"
          "                A thumbnail newer than its picture is kept. Pictures that cannot be\n"
          "                read are named and skipped; a summary ends the run.\n"
+         "  --by-date     order the page by the time each photo and video was taken, as a\n"
+         "                timeline with a heading for each day, read from the files themselves\n"
+         "                (EXIF, a video's own dates; else the time the file was last changed).\n"
+         "                A page made so stays by date when a later run without this option\n"
+         "                makes it again (as the folder's plain entry does).\n"
+         "  --by-name     order the page by name again, as without --by-date at first.\n"
          "  --help        show this help and exit\n"
          "  --version     show the version and exit\n"
          "\n"

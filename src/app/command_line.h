@@ -1,10 +1,13 @@
-// The options both programs take: [--subfolders] [--thumbnails] [FOLDER], --help and --version.
+// The options both programs take: [--subfolders] [--thumbnails] [--by-date | --by-name] [FOLDER], --help
+// and --version.
 #pragma once
 
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "app/page_order.h"
 
 namespace tavo {
 
@@ -13,12 +16,14 @@ struct CommandLine {
   Action action = Action::run;
   bool thumbnails = false;
   bool subfolders = false;
+  PageOrder order = PageOrder::as_before;
   std::optional<std::string> folder;
   std::string problem;  // what is wrong, for bad_usage
 };
 
 // Reads the arguments after the program's name. "--" ends the options; an empty folder name, a second
-// folder or an unknown option is bad usage; --help and --version win over everything after them.
+// folder, an unknown option or --by-date with --by-name is bad usage; --help and --version win over everything after
+// them.
 CommandLine parse_command_line(std::span<const std::string_view> arguments);
 
 // A Windows folder argument as it was typed. Windows' argument rules read the backslash before a

@@ -3,6 +3,7 @@
 
 #include "app/write_file.h"
 #include "page/gallery_page.h"
+#include "page/timeline_page.h"
 #include "text/terminal_text.h"
 #include "thumbs/thumbnail_script.h"
 
@@ -15,11 +16,17 @@ std::string file_in(const std::string& folder, std::string_view name) {
   return path;
 }
 
-CommitStatus write_folder_files(Platform& platform, const PictureListing& pictures, bool german) {
+CommitStatus write_folder_files(Platform& platform, const PictureListing& pictures, bool german,
+                                const Timeline* timeline) {
   const std::string& folder = pictures.folder();
-  const CommitStatus page = write_file(
-      platform, file_in(folder, kGalleryPageName), true,
-      as_lines([&](LineWriter& out) { write_gallery_page(out, pictures, german, [&] { return platform.now(); }); }));
+  const auto clock = [&] { return platform.now(); };
+  const CommitStatus page =
+      write_file(platform, file_in(folder, kGalleryPageName), true, as_lines([&](LineWriter& out) {
+                   if (timeline)
+                     write_timeline_page(out, pictures, *timeline, german, clock);
+                   else
+                     write_gallery_page(out, pictures, german, clock);
+                 }));
   if (!page.ok() && !page.in_place) return page;
   write_file(platform, file_in(folder, kThumbnailScriptName), false, as_lines(write_thumbnail_script));
   return page;

@@ -8,6 +8,7 @@
 #include "discovery/picture_listing.h"
 #include "platform/platform.h"
 #include "text/line_writer.h"
+#include "timeline/timeline.h"
 
 namespace tavo {
 
@@ -26,8 +27,9 @@ std::function<Status(ByteSink&)> as_lines(WriteLines write_lines) {
 
 // Writes the gallery page of the listed pictures into their folder, then the thumbnail script, and
 // returns how the page went. The page is complete and usable without the script, so a failure of
-// the script is not reported.
-CommitStatus write_folder_files(Platform& platform, const PictureListing& pictures, bool german);
+// the script is not reported. With a timeline of the listing, the page shows it, by date.
+CommitStatus write_folder_files(Platform& platform, const PictureListing& pictures, bool german,
+                                const Timeline* timeline = nullptr);
 
 // The folder's name as a notice of this kind shows it: escaped where it goes to a terminal, so that
 // a name with control characters cannot act on the terminal; as it is everywhere else.

@@ -3,6 +3,7 @@
 #include "app/run.h"
 
 #include "app/folder_files.h"
+#include "app/folder_timeline.h"
 #include "app/thumbnail_run.h"
 #include "app/tree_run.h"
 #include "discovery/picture_listing.h"
@@ -80,7 +81,10 @@ int run(Platform& platform, const RunRequest& request) {
     request.thumbnails->host.show_summary(summary_line(german, request.thumbnails->decoders, thumbnails));
   }
 
-  const CommitStatus page = write_folder_files(platform, pictures, german);
+  std::optional<Timeline> timeline;
+  if (page_goes_by_date(platform, request.order, folder))
+    timeline = folder_timeline(platform, pictures, german, request.progress);
+  const CommitStatus page = write_folder_files(platform, pictures, german, timeline ? &*timeline : nullptr);
   if (!page.ok() && !page.in_place) {
     platform.notify(Notice::error, write_error_text(german, shown_folder(platform, Notice::error, folder), page.error));
     return kFailed;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "app/page_order.h"
 #include "platform/platform.h"
 #include "platform/thumbnail_platform.h"
 
@@ -28,6 +29,11 @@ struct RunRequest {
   std::optional<ThumbnailTools> thumbnails = std::nullopt;
   // The run goes over the folder and every folder below it (see tree_run.h).
   bool subfolders = false;
+  // The order of the pages: by the time each picture was taken, by name, or as each page was before
+  // (see page_goes_by_date).
+  PageOrder order = PageOrder::as_before;
+  // Where the reading of the times taken shows its progress when it takes long; null: nowhere.
+  ThumbnailHost* progress = nullptr;
 };
 
 int run(Platform& platform, const RunRequest& request = {});

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/folder_files.h"
+#include "app/folder_timeline.h"
 #include "app/thumbnail_run.h"
 #include "app/write_file.h"
 #include "discovery/name_order.h"
@@ -52,6 +53,19 @@ std::string_view own_name(std::string_view folder) {
   const size_t separator = name.find_last_of(std::string_view("/\\", 2));
   if (separator != std::string_view::npos) name.remove_prefix(separator + 1);
   return name.empty() || name.ends_with(':') ? folder : name;
+}
+
+// The first and the last local day of a timeline; none when no entry has a time. Days follow the
+// instants, and a zone further west may put a later instant on an earlier day, so all are looked at.
+std::optional<DaySpan> day_span(const Timeline& timeline) {
+  std::optional<DaySpan> span;
+  for (const TimelineDay& day : timeline.days) {
+    if (day.undated) continue;
+    if (!span) span = DaySpan{day.days_since_epoch, day.days_since_epoch};
+    span->first = std::min(span->first, day.days_since_epoch);
+    span->last = std::max(span->last, day.days_since_epoch);
+  }
+  return span;
 }
 
 // Where the top of the tree comes from, or why there is none.
@@ -129,11 +143,17 @@ class TreeRun {
       // A page in place whose folder could not be flushed is there to use, and the folders' page
       // leads to it; but, as the run over that folder alone does, the user is told it is not yet safe
       // from a power cut.
-      const CommitStatus page = write_folder_files(platform_, listing_, german_);
+      std::optional<Timeline> timeline;
+      if (page_goes_by_date(platform_, request_.order, path))
+        timeline = folder_timeline(platform_, listing_, german_, request_.progress);
+      const CommitStatus page = write_folder_files(platform_, listing_, german_, timeline ? &*timeline : nullptr);
       if (!page.ok()) fail(path, page.in_place ? FolderFailure::not_flushed : FolderFailure::not_written, page.error);
       if (page.ok() || page.in_place) {
         pictures_ += listing_.size();
-        entries_.push_back({label, listing_.size(), listing_.size() ? std::string(listing_.name(0)) : std::string()});
+        // The cover is the page's first entry: the first taken, on a page by date.
+        const size_t first = timeline && !timeline->entries.empty() ? timeline->entries.front().input : 0;
+        entries_.push_back({label, listing_.size(), listing_.size() ? std::string(listing_.name(first)) : std::string(),
+                            timeline ? day_span(*timeline) : std::nullopt});
         if (plan_) plan_->add(listing_, label);
       }
     }

@@ -52,5 +52,7 @@ int main(int argc, char** argv) {
   if (line.thumbnails)
     request.thumbnails.emplace(tavo::ThumbnailTools{host, shrinker, tavo::DecoderSource::shared_libraries});
   request.subfolders = line.subfolders;
+  request.order = line.order;
+  request.progress = &host;
   return tavo::run(platform, request);
 }

@@ -63,13 +63,16 @@ int run(const tavo::CommandLine& line) {
   tavo::RunRequest request;
   if (line.folder) request.folder = tavo::absolute_folder(tavo::windows_folder_argument(*line.folder));
   request.subfolders = line.subfolders;
-  // Without --thumbnails nothing of the console or the imaging component is touched.
-  if (!line.thumbnails) return tavo::run(platform, request);
+  request.order = line.order;
+  // Without --thumbnails or --by-date nothing of the console or the imaging component is touched.
+  if (!line.thumbnails && line.order != tavo::PageOrder::by_date) return tavo::run(platform, request);
   tavo::Win32Console console;
   const bool german = platform.user_prefers_german();
   tavo::Win32ThumbnailHost host(console, [german](std::string_view summary, std::span<const std::string> failures) {
     return tavo::failures_box_text(german, summary, failures);
   });
+  request.progress = &host;
+  if (!line.thumbnails) return tavo::run(platform, request);
   tavo::WicPictureShrinker shrinker;
   request.thumbnails.emplace(tavo::ThumbnailTools{host, shrinker, tavo::DecoderSource::windows});
   return tavo::run(platform, request);

@@ -7,6 +7,7 @@
 #include "discovery/thumbnail_names.h"
 #include "page/gallery_page.h"
 #include "page/html_text.h"
+#include "values/civil_date.h"
 
 namespace tavo {
 
@@ -30,7 +31,27 @@ void append_folder_address(std::string& out, std::string_view path) {
   out.push_back('/');
 }
 
+// Months short, as a card's narrow line has room for them.
+constexpr TextPair kMonths[] = {
+    {"Jan", "Jan."}, {"Feb", "Feb."}, {"Mar", "M\u00e4rz"}, {"Apr", "Apr."}, {"May", "Mai"},  {"Jun", "Juni"},
+    {"Jul", "Juli"}, {"Aug", "Aug."}, {"Sep", "Sept."},     {"Oct", "Okt."}, {"Nov", "Nov."}, {"Dec", "Dez."},
+};
+
+void append_day(std::string& out, const CivilDate& date, bool with_year, bool german) {
+  out.append(std::to_string(date.day)).append(german ? ". " : " ").append(kMonths[date.month - 1].pick(german));
+  if (with_year) out.append(" ").append(std::to_string(date.year));
+}
+
 }  // namespace
+
+void append_day_span(std::string& out, DaySpan days, bool german) {
+  const CivilDate first = civil_from_days(days.first), last = civil_from_days(days.last);
+  if (days.first != days.last) {
+    append_day(out, first, first.year != last.year, german);
+    out.append(" \u2013 ");
+  }
+  append_day(out, last, true, german);
+}
 
 void append_count(std::string& out, size_t count, const CountWords& words, bool german) {
   const std::string digits = std::to_string(count);
@@ -46,7 +67,7 @@ void append_count(std::string& out, size_t count, const CountWords& words, bool 
 // the script does. A missing thumbnail falls back to the picture through the page's script, which
 // knows a thumbnail by its class "t".
 void write_folder_link(LineWriter& out, std::string_view path, std::string_view name, std::string_view cover,
-                       size_t pictures, bool german) {
+                       size_t pictures, bool german, std::optional<DaySpan> days) {
   out.lines_in_place([&](std::string& text) {
     text.append("<a class=\"folder\" href=\"");
     append_folder_address(text, path);
@@ -76,6 +97,10 @@ void write_folder_link(LineWriter& out, std::string_view path, std::string_view 
     append_shown_name(text, name);
     text.append("</span><span class=\"count\">");
     append_count(text, pictures, kPictureWords, german);
+    if (days) {
+      text.append("</span><span class=\"count\">");
+      append_day_span(text, *days, german);
+    }
     text.append("</span></a>\r\n");
   });
 }

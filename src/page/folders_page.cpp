@@ -18,8 +18,8 @@
 #include "page/body.h"
 #include "page/folders_entry.h"
 #include "page/folders_head.h"
-#include "page/html_text.h"
 #include "page/folders_script.h"
+#include "page/html_text.h"
 #include "text/line_template.h"
 
 namespace tavo {
@@ -70,7 +70,7 @@ void write_group(LineWriter& out, std::string_view folder, std::span<const Folde
     if (!started) write_group_start(out, folder, top_name);
     started = true;
     write_folder_link(out, entry.path, top_itself ? top_name : last_name(entry.path), entry.cover, entry.pictures,
-                      german);
+                      german, entry.days);
   }
   if (started) write_group_end(out);
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "page/folders_entry.h"
 #include "text/line_writer.h"
 #include "values/local_time.h"
 
@@ -25,6 +26,9 @@ struct FolderPageEntry {
   // The name of the first picture its gallery page lists, whose thumbnail (or, where it has none, the
   // picture itself) is the folder's cover.
   std::string cover;
+  // For a page made by date: its first and last day; none for a page by name, or one whose entries
+  // tell no time at all.
+  std::optional<DaySpan> days = std::nullopt;
 };
 
 // Writes the folders' page into out. top_name is the tree's top folder's own name (the last name of

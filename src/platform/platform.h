@@ -1,6 +1,7 @@
 // The seam between the generator and the operating system: everything a run needs from the OS.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -8,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "imaging/capture_time_reader.h"
 #include "text/byte_sink.h"
 #include "values/local_time.h"
 
@@ -56,6 +58,15 @@ struct CreatedFile {
   Status status;
 };
 
+// A file opened for reading: its bytes at any offset, as the capture time reader takes them, and the
+// time it was last changed. Used by one thread at a time, which need not be the one that opened it.
+class InputFile : public ByteRange {
+ public:
+  // The file's last modification in milliseconds since 1970-01-01 00:00 UTC; nullopt where the system
+  // does not tell it.
+  virtual std::optional<int64_t> modified_milliseconds() = 0;
+};
+
 // The notice that ends a run: the page was written, the folder holds no pictures, or the run failed
 // (the folder could not be read or the page could not be written).
 enum class Notice { completion, no_pictures, error };
@@ -91,7 +102,8 @@ class UserDirsReader {
 // What the run needs from the operating system. One real implementation per OS, one fake for tests.
 // Folder paths handed over in either direction end with the platform's path separator. Every call
 // comes from the thread that started the run, except create(): the thumbnail run calls it from the
-// picture library's worker threads, one call at a time (see PictureShrinker).
+// picture library's worker threads, one call at a time (see PictureShrinker); and open_for_reading(),
+// which the run's date readers call from several threads at once.
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -119,6 +131,13 @@ class Platform {
   virtual Status list(const std::string& folder, const std::function<void(const DirEntry&)>& visit) = 0;
   // Starts writing a file; reset_attributes lets a read-only or hidden old file be replaced.
   virtual CreatedFile create(const std::string& file, bool reset_attributes) = 0;
+  // Opens a regular file for reading, without waiting on what only looks like one (a named pipe);
+  // null when it cannot be opened or is no regular file. May be called from any thread, several at
+  // once.
+  virtual std::unique_ptr<InputFile> open_for_reading(const std::string& file) = 0;
+  // The offset of the computer's own time zone from UTC, in minutes, at that instant (seconds since
+  // 1970-01-01 00:00 UTC), with the summer time in force then; 0 where the system cannot tell.
+  virtual int utc_offset_minutes(int64_t utc_seconds) = 0;
   // Shows a notice and returns when the user dismissed it (or it closed itself).
   virtual void notify(Notice kind, std::string_view text) = 0;
   // Whether notify writes a notice of this kind to a terminal, which control characters in its

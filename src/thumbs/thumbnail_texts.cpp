@@ -60,6 +60,7 @@ constexpr TextPair kSharedLibrariesInstall[] = {
      "für ihren Codec: aus den Paketen des Systems installieren, dann die Thumbnails erneut erstellen."},
 };
 constexpr TextPair kWindowTitle = {"Thumbnails - ", "Thumbnails werden erstellt - "};
+constexpr TextPair kDatesWindowTitle = {"Reading the dates taken - ", "Aufnahmedaten werden gelesen - "};
 constexpr TextPair kOf = {" of ", " von "};
 constexpr TextPair kPictures = {" pictures", " Bildern"};
 
@@ -71,9 +72,10 @@ std::string_view first_line(std::string_view text) {
 
 }  // namespace
 
-std::string progress_bar(size_t done, size_t total, double seconds, std::string_view folder) {
+std::string progress_bar(size_t done, size_t total, double seconds, std::string_view folder, std::string_view what) {
   const size_t filled = total == 0 ? kBarWidth : done * kBarWidth / total;
-  std::string line = "\rThumbnails [";
+  std::string line = "\r";
+  line.append(what).append(" [");
   line.append(filled, '#').append(kBarWidth - filled, '.').append("] ");
   line.append(std::to_string(done)).append("/").append(std::to_string(total));
   if (seconds > 0) {
@@ -133,6 +135,10 @@ std::string progress_window_title(bool german) { return std::string(kWindowTitle
 std::string progress_window_line(bool german, size_t done, size_t total) {
   std::string line = std::to_string(done);
   return line.append(kOf.pick(german)).append(std::to_string(total)).append(kPictures.pick(german));
+}
+
+std::string dates_window_title(bool german) {
+  return std::string(kDatesWindowTitle.pick(german)).append(kProductTitle);
 }
 
 }  // namespace tavo

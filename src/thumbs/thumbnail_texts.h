@@ -22,10 +22,11 @@ struct ThumbnailCounts {
   bool lacks(MissingDecoder decoder) const { return missing[static_cast<size_t>(decoder)]; }
 };
 
-// The one-line bar for a terminal, drawn over the previous one: carriage return, the bar, the
-// count and the rate (left out while no time has passed), the folder being made in a run over a
-// tree, then clear to the end of the line.
-std::string progress_bar(size_t done, size_t total, double seconds, std::string_view folder = {});
+// The one-line bar for a terminal, drawn over the previous one: carriage return, what is being done,
+// the bar, the count and the rate (left out while no time has passed), the folder being made in a
+// run over a tree, then clear to the end of the line.
+std::string progress_bar(size_t done, size_t total, double seconds, std::string_view folder = {},
+                         std::string_view what = "Thumbnails");
 
 // The line for output that is not a terminal, one per thumbnail made.
 std::string progress_line(size_t done, size_t total, std::string_view thumbnail);
@@ -51,5 +52,8 @@ std::string_view kept_display_copy_reason(bool german);
 // The progress window's title, and its line under the bar: how many of the pictures are done.
 std::string progress_window_title(bool german);
 std::string progress_window_line(bool german, size_t done, size_t total);
+// The progress window's title while the times the pictures were taken are read (--by-date); its line
+// is progress_window_line's.
+std::string dates_window_title(bool german);
 
 }  // namespace tavo

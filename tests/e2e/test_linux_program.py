@@ -143,7 +143,7 @@ class LinuxProgram(unittest.TestCase):
             self.assertIn(text, page)
 
     def test_command_line(self):
-        usage = b"usage: tavo [--subfolders] [--thumbnails] [FOLDER]\n"
+        usage = b"usage: tavo [--subfolders] [--thumbnails] [--by-date | --by-name] [FOLDER]\n"
         shown = run("--help", cwd=self.dir)
         self.assertEqual(shown.returncode, 0)
         self.assertTrue(shown.stdout.startswith(usage), shown.stdout)

@@ -36,10 +36,11 @@ deb)
               usr/share/icons/hicolor/{32x32,64x64,128x128,256x256}/apps/tavo.png; do
     [ -f "$work/root/$file" ] || fail "missing $file"
   done
-  # Three entries for folders, each offered under Open With: the page alone, the page with thumbnails,
-  # the pages of every folder below.
+  # Five entries for folders, each offered under Open With: the page alone, the page with thumbnails,
+  # the pages of every folder below, and the last two by date.
   for entry in "tavo:tavo %f" "tavo-thumbnails:tavo --thumbnails %f" \
-               "tavo-subfolders:tavo --subfolders --thumbnails %f"; do
+               "tavo-subfolders:tavo --subfolders --thumbnails %f" "tavo-by-date:tavo --by-date --thumbnails %f" \
+               "tavo-subfolders-by-date:tavo --subfolders --by-date --thumbnails %f"; do
     file=$work/root/usr/share/applications/${entry%%:*}.desktop
     [ -f "$file" ] || fail "missing ${file#$work/root/}"
     desktop-file-validate "$file"
@@ -85,14 +86,15 @@ install)
   rm -f "$folder.out"
   man -w tavo | grep -q '^/usr/share/man/man1/tavo.1.gz$' || fail "man cannot find tavo(1)"
   desktop-file-validate /usr/share/applications/tavo.desktop /usr/share/applications/tavo-thumbnails.desktop \
-    /usr/share/applications/tavo-subfolders.desktop
+    /usr/share/applications/tavo-subfolders.desktop /usr/share/applications/tavo-by-date.desktop \
+    /usr/share/applications/tavo-subfolders-by-date.desktop
   # A tree: the top's page of folders leads to the page below.
   mkdir "$folder/below"
   mv "$folder"/*.* "$folder/below/"
   env -u DISPLAY -u WAYLAND_DISPLAY LANG=C.UTF-8 tavo --subfolders "$folder" >/dev/null || fail "tavo --subfolders"
   [ -f "$folder/!folders.html" ] && [ -f "$folder/below/!pictures.html" ] || fail "no pages of the tree"
   apt_get purge tavo >/dev/null
-  for entry in tavo tavo-thumbnails tavo-subfolders; do
+  for entry in tavo tavo-thumbnails tavo-subfolders tavo-by-date tavo-subfolders-by-date; do
     [ ! -e "/usr/share/applications/$entry.desktop" ] || fail "$entry.desktop stays after removal"
   done
   trap 'rm -rf "$folder"' EXIT

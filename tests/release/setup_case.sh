@@ -256,7 +256,7 @@ case_install_use_uninstall() {
   kilobytes=$(du -sk "$INSTDIR_UNIX" | cut -f1)
   (((size) > kilobytes / 2 && (size) < kilobytes * 2)) || fail "EstimatedSize $size KB for $kilobytes KB installed"
 
-  # The five verbs, each with its exact command: on a folder with a name beyond ASCII (%1), and on
+  # The eight verbs, each with its exact command: on a folder with a name beyond ASCII (%1), and on
   # the background of a drive's root (%V), which Explorer passes as E:\. The one for all subfolders
   # is started by case_subfolders_verb.
   local folder="$WORK/Urlaub Ωmega 東京" drive=$WORK/drive verb class text arguments command filled
@@ -265,7 +265,10 @@ case_install_use_uninstall() {
               'Directory:Tavo.MakePageWithThumbnails:Make gallery page with thumbnails:--thumbnails "%1":yes' \
               'Directory:Tavo.MakePagesForSubfolders:Make gallery pages for all subfolders:--subfolders --thumbnails "%1":' \
               'Directory\Background:Tavo.MakePage:Make gallery page:"%V":no' \
-              'Directory\Background:Tavo.MakePageWithThumbnails:Make gallery page with thumbnails:--thumbnails "%V":yes'; do
+              'Directory\Background:Tavo.MakePageWithThumbnails:Make gallery page with thumbnails:--thumbnails "%V":yes' \
+              'Directory:Tavo.MakePageByDate:Make gallery page by date:--by-date --thumbnails "%1":' \
+              'Directory:Tavo.MakePagesForSubfoldersByDate:Make gallery pages for all subfolders by date:--subfolders --by-date --thumbnails "%1":' \
+              'Directory\Background:Tavo.MakePageByDate:Make gallery page by date:--by-date --thumbnails "%V":'; do
     IFS=: read -r class key text arguments thumbnails <<<"$verb"
     key="$CLASSES\\$class\\shell\\$key"
     expect_equal "the text of $key" "$(registry_value "$key" "")" "$text"

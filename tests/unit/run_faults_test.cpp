@@ -50,6 +50,11 @@ TEST(RunFaults, EveryFailingOperationLeavesTheOldFilesWholeAndIsReported) {
       EXPECT_EQ(notice.kind, Notice::error);
       EXPECT_THAT(notice.text, HasSubstr("could not be flushed to the disk:\n\nInjected fault."));
       EXPECT_THAT(platform.files.at(kPage), StartsWith("\xEF\xBB\xBF<!DOCTYPE html>"));
+    } else if (failed.starts_with("open ") || failed.starts_with("read ")) {
+      // An old page that cannot be read tells no order: the new one is by name, as without it.
+      EXPECT_EQ(exit_code, kDone);
+      EXPECT_EQ(notice.kind, Notice::completion);
+      EXPECT_THAT(platform.files.at(kPage), StartsWith("\xEF\xBB\xBF<!DOCTYPE html>"));
     } else if (failed.ends_with(kPage)) {
       EXPECT_EQ(exit_code, kFailed);
       EXPECT_EQ(notice.kind, Notice::error);
@@ -63,15 +68,16 @@ TEST(RunFaults, EveryFailingOperationLeavesTheOldFilesWholeAndIsReported) {
       EXPECT_THAT(platform.files.at(kPage), StartsWith("\xEF\xBB\xBF<!DOCTYPE html>"));
     }
     // A failing flush comes after its file was put in place, whole, and a page in place is followed
-    // by its script.
-    if (!failed.starts_with("flush ")) {
+    // by its script; so is the page after an old page that could not be read.
+    if (!failed.starts_with("flush ") && !failed.starts_with("open ") && !failed.starts_with("read ")) {
       EXPECT_EQ(platform.files.at(kScript), "old script");
     }
   }
   // The countdown reached every kind of operation on both files; the page took two writes.
   EXPECT_EQ(
       failed_operations,
-      (std::set<std::string>{"list C:\\Tools\\", "create C:\\Tools\\!pictures.html", "write C:\\Tools\\!pictures.html",
+      (std::set<std::string>{"list C:\\Tools\\", "open C:\\Tools\\!pictures.html", "read C:\\Tools\\!pictures.html",
+                             "create C:\\Tools\\!pictures.html", "write C:\\Tools\\!pictures.html",
                              "commit C:\\Tools\\!pictures.html", "flush C:\\Tools\\!pictures.html",
                              "create C:\\Tools\\_create-Thumbnails.cmd", "write C:\\Tools\\_create-Thumbnails.cmd",
                              "commit C:\\Tools\\_create-Thumbnails.cmd", "flush C:\\Tools\\_create-Thumbnails.cmd"}));

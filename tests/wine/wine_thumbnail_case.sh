@@ -195,6 +195,28 @@ case_phone_media() {
   [ "$(cd "$dir" && stat -c '%n %Y.%y' -- "${stand_ins[@]}")" = "$times" ] || fail "the second run changed a stand-in"
 }
 
+# --by-date on a phone's roll made with exiftool, ffmpeg and libvips (tests/e2e/by_date_roll.py): in
+# the same zone, with summer time on both sides of the roll, Tavo.exe writes the page the Linux
+# program writes for a copy of the folder (file times kept), byte for byte.
+case_by_date() {
+  skip_without_media_tools
+  command -v exiftool >/dev/null || { echo "SKIP: exiftool is missing" >&2; exit "$SKIP_CODE"; }
+  export TZ=Europe/Berlin
+  local dir=$WORK/Roll twin=$WORK/linux/Roll
+  /usr/bin/python3 -c 'import sys; sys.path.insert(0, sys.argv[1]); import by_date_roll; by_date_roll.make_roll(sys.argv[2])' \
+    "$(dirname "$0")/../e2e" "$dir"
+  mkdir -p "$WORK/linux"
+  cp -a "$dir" "$twin"
+  start_display
+  start_tavo_with --by-date "$(windows_path "$dir")"
+  answer "$CAPTION" Return
+  finish_tavo
+  expect_exit 0
+  env -u DISPLAY -u WAYLAND_DISPLAY SOURCE_DATE_EPOCH="$EPOCH" "$LINUX_TAVO" --by-date "$twin" >/dev/null ||
+    fail "the Linux build failed on the twin folder"
+  cmp "$twin/$PAGE" "$dir/$PAGE" || fail "the page differs from the Linux build's page (diff $twin/$PAGE $dir/$PAGE)"
+}
+
 # --subfolders --thumbnails over a small tree: pages and thumbnails in every folder of pictures, the
 # folders' page at the top, nothing in a folder with the hidden attribute or in the recycle bin; a
 # page is the one a run over its folder alone writes.
@@ -279,7 +301,7 @@ case_folder_argument() {
   finish_tavo
   expect_exit 2
   expect_in "$WORK/run/tavo.log" "Tavo.exe: unknown option --bogus"
-  expect_in "$WORK/run/tavo.log" "usage: Tavo.exe [--subfolders] [--thumbnails] [FOLDER]"
+  expect_in "$WORK/run/tavo.log" "usage: Tavo.exe [--subfolders] [--thumbnails] [--by-date | --by-name] [FOLDER]"
 }
 
 # A quoted folder that ends in a backslash, as Explorer passes a drive root ("E:\") and people type a

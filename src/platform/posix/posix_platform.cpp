@@ -78,6 +78,35 @@ class PosixOutputFile final : public OutputFile {
   bool committed_ = false;
 };
 
+// A regular file read with pread, which keeps no position, so that the reader may go back and forth.
+class PosixInputFile final : public InputFile {
+ public:
+  PosixInputFile(FileDescriptor file, const struct stat& info)
+      : file_(std::move(file)),
+        size_(static_cast<uint64_t>(info.st_size)),
+        modified_(int64_t{info.st_mtim.tv_sec} * 1000 + info.st_mtim.tv_nsec / 1'000'000) {}
+
+  uint64_t size() const override { return size_; }
+  std::optional<size_t> read_at(uint64_t offset, std::span<std::byte> into) override {
+    size_t filled = 0;
+    while (filled < into.size()) {
+      const ssize_t got =
+          pread(file_.get(), into.data() + filled, into.size() - filled, static_cast<off_t>(offset + filled));
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) return std::nullopt;
+      if (got == 0) break;
+      filled += static_cast<size_t>(got);
+    }
+    return filled;
+  }
+  std::optional<int64_t> modified_milliseconds() override { return modified_; }
+
+ private:
+  FileDescriptor file_;
+  uint64_t size_;
+  int64_t modified_;
+};
+
 // The mode a new file gets: umask can only be read by setting it, and the setting is the whole
 // process's, so this runs once, before any other thread could create a file meanwhile.
 mode_t default_file_mode() {
@@ -212,6 +241,21 @@ CreatedFile PosixPlatform::create(const std::string& file, bool reset_attributes
   if (!out) return {nullptr, os_error(errno)};
   fchmod(out.get(), mode);
   return {std::make_unique<PosixOutputFile>(std::move(folder), std::move(out), std::move(temporary), target), {}};
+}
+
+std::unique_ptr<InputFile> PosixPlatform::open_for_reading(const std::string& file) {
+  std::string error;
+  FileDescriptor opened = open_regular_file(file, error);
+  struct stat info;
+  if (!opened || fstat(opened.get(), &info) != 0) return nullptr;
+  return std::make_unique<PosixInputFile>(std::move(opened), info);
+}
+
+int PosixPlatform::utc_offset_minutes(int64_t utc_seconds) {
+  const std::time_t instant = static_cast<std::time_t>(utc_seconds);
+  std::tm local{};
+  if (!localtime_r(&instant, &local)) return 0;
+  return static_cast<int>(local.tm_gmtoff / 60);
 }
 
 }  // namespace tavo

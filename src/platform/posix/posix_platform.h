@@ -24,6 +24,8 @@ class PosixPlatform final : public Platform {
   std::optional<std::string> choose_folder(std::string_view start, std::string_view title) override;  // ditto
   Status list(const std::string& folder, const std::function<void(const DirEntry&)>& visit) override;
   CreatedFile create(const std::string& file, bool reset_attributes) override;
+  std::unique_ptr<InputFile> open_for_reading(const std::string& file) override;
+  int utc_offset_minutes(int64_t utc_seconds) override;
   void notify(Notice kind, std::string_view text) override;  // posix_desktop.cpp
   bool notice_on_terminal(Notice kind) override;             // ditto
   void take_stop_requests() override;

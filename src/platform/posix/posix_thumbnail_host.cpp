@@ -58,6 +58,8 @@ bool PosixThumbnailHost::show_share(size_t done, size_t total, std::string_view 
     show_progress(no_progress_window_line(german_, failure.program, failure.exit_code));
   }
   if (state != WindowState::open || done == total) window_.reset();
+  // A series that ran to its end lets the next one (the times read, then the thumbnails) open its own.
+  if (state == WindowState::open && done == total) window_tried_ = false;
   return state != WindowState::cancelled;
 }
 

@@ -1,5 +1,5 @@
-// The Win32 implementation of the platform: language, own folder, clock and folder listing; output
-// files are win32_output_file.cpp's.
+// The Win32 implementation of the platform: language, own folder, clock, time zone, folder listing and
+// files read; output files are win32_output_file.cpp's.
 #include "platform/win32/win32_platform.h"
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include "platform/win32/win32_text.h"
 #include "text/paths.h"
 #include "text/utf8.h"
+#include "values/file_time.h"
 
 namespace tavo {
 
@@ -30,6 +31,45 @@ std::wstring module_path() {
     path.resize(path.size() * 2);
   }
 }
+
+// A file on disk read at offsets given with each ReadFile, so that the reader may go back and forth
+// and no position is shared. Opened shared, so that a program that has the file open is not disturbed.
+class Win32InputFile final : public InputFile {
+ public:
+  Win32InputFile(FileHandle file, uint64_t size, uint64_t modified_ticks)
+      : file_(std::move(file)), size_(size), modified_ticks_(modified_ticks) {}
+
+  uint64_t size() const override { return size_; }
+  std::optional<size_t> read_at(uint64_t offset, std::span<std::byte> into) override {
+    size_t filled = 0;
+    while (filled < into.size()) {
+      OVERLAPPED at{};
+      at.Offset = static_cast<DWORD>(offset + filled);
+      at.OffsetHigh = static_cast<DWORD>((offset + filled) >> 32);
+      const DWORD wanted = static_cast<DWORD>(std::min<size_t>(into.size() - filled, 1u << 30));
+      DWORD got = 0;
+      if (!ReadFile(file_.get(), into.data() + filled, wanted, &got, &at)) {
+        if (GetLastError() == ERROR_HANDLE_EOF) break;
+        return std::nullopt;
+      }
+      if (got == 0) break;
+      filled += got;
+    }
+    return filled;
+  }
+  std::optional<int64_t> modified_milliseconds() override {
+    // Floor division, as a time before 1970 is negative.
+    const int64_t nanoseconds = nanoseconds_from_filetime(modified_ticks_);
+    return nanoseconds / 1'000'000 - (nanoseconds % 1'000'000 < 0 ? 1 : 0);
+  }
+
+ private:
+  FileHandle file_;
+  uint64_t size_, modified_ticks_;
+};
+
+// 100 ns ticks from 1601 to 1970.
+constexpr int64_t kTicksTo1970 = 116'444'736'000'000'000;
 
 }  // namespace
 
@@ -93,6 +133,40 @@ bool Win32Platform::stop_requested() { return stop_was_requested(); }
 
 CreatedFile Win32Platform::create(const std::string& file, bool reset_attributes) {
   return create_output_file(file, reset_attributes, delete_on_close);
+}
+
+std::unique_ptr<InputFile> Win32Platform::open_for_reading(const std::string& file) {
+  FileHandle opened(CreateFileW(file_system_path(file).c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0,
+                                nullptr));
+  // A device or pipe under a picture's name could keep the reader waiting for bytes.
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!opened || GetFileType(opened.get()) != FILE_TYPE_DISK || !GetFileInformationByHandle(opened.get(), &info))
+    return nullptr;
+  const uint64_t size = (uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+  const uint64_t modified = (uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32) | info.ftLastWriteTime.dwLowDateTime;
+  return std::make_unique<Win32InputFile>(std::move(opened), size, modified);
+}
+
+int Win32Platform::utc_offset_minutes(int64_t utc_seconds) {
+  // SYSTEMTIME spans the years 1601 to 30827; an instant outside them has no local time here.
+  const int64_t ticks = utc_seconds * 10'000'000 + kTicksTo1970;
+  if (utc_seconds < -kTicksTo1970 / 10'000'000 || utc_seconds > 900'000'000'000 || ticks < 0) return 0;
+  const FILETIME as_filetime{static_cast<DWORD>(ticks), static_cast<DWORD>(static_cast<uint64_t>(ticks) >> 32)};
+  SYSTEMTIME utc, local;
+  if (!FileTimeToSystemTime(&as_filetime, &utc)) return 0;
+  // The dynamic zone information carries the rules of summer time year by year, where the system
+  // keeps them; the plain call applies this year's rules to every year. The zone is read once.
+  static DYNAMIC_TIME_ZONE_INFORMATION zone;
+  static const bool dynamic = GetDynamicTimeZoneInformation(&zone) != TIME_ZONE_ID_INVALID;
+  if (!(dynamic && SystemTimeToTzSpecificLocalTimeEx(&zone, &utc, &local)) &&
+      !SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local))
+    return 0;
+  FILETIME local_filetime;
+  if (!SystemTimeToFileTime(&local, &local_filetime)) return 0;
+  const int64_t local_ticks =
+      static_cast<int64_t>((uint64_t{local_filetime.dwHighDateTime} << 32) | local_filetime.dwLowDateTime);
+  return static_cast<int>((local_ticks - ticks) / (60 * 10'000'000));
 }
 
 std::string absolute_folder(const std::string& folder) {

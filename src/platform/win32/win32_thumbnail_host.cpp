@@ -82,6 +82,8 @@ bool Win32ThumbnailHost::show_share(size_t done, size_t total, std::string_view 
   dialog_->SetLine(1, box_text(line).c_str(), FALSE, nullptr);
   const bool cancelled = dialog_->HasUserCancelled();
   if (cancelled || done == total) close_dialog();
+  // A series that ran to its end lets the next one (the times read, then the thumbnails) open its own.
+  if (!cancelled && done == total) dialog_tried_ = false;
   return !cancelled;
 }
 
