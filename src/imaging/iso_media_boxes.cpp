@@ -25,10 +25,15 @@ bool starts_iso_media(std::string_view first_bytes) {
   return false;
 }
 
-void walk_boxes(ByteRange& file, uint64_t begin, uint64_t end, const std::function<bool(const IsoBox&)>& visit) {
+void walk_boxes(ByteRange& file, uint64_t begin, uint64_t end, BoxBudget& budget,
+                const std::function<bool(const IsoBox&)>& visit) {
   end = std::min(end, file.size());
   uint64_t at = begin;
-  for (int box = 0; box < kMaxBoxes && at < end && end - at >= 8; ++box) {
+  while (at < end && end - at >= 8) {
+    if (budget.left == 0) {
+      budget.ran_out = true;
+      return;
+    }
     const auto header = read_bytes(file, at, 16);
     if (!header || header->size() < 8) return;
     uint64_t size = big_endian(*header, 4);
@@ -44,9 +49,15 @@ void walk_boxes(ByteRange& file, uint64_t begin, uint64_t end, const std::functi
     if (size < header_size) return;
     size = std::min(size, end - at);
     if (size < header_size) return;
+    --budget.left;
     if (!visit(IsoBox{type, at + header_size, size - header_size})) return;
     at += size;
   }
+}
+
+void walk_boxes(ByteRange& file, uint64_t begin, uint64_t end, const std::function<bool(const IsoBox&)>& visit) {
+  BoxBudget budget{kMaxBoxes};
+  walk_boxes(file, begin, end, budget, visit);
 }
 
 std::optional<IsoBox> find_box(ByteRange& file, uint64_t begin, uint64_t end, uint32_t type) {
