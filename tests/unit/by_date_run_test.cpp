@@ -205,7 +205,7 @@ TEST(ByDateRun, ThumbnailsAndDatesGoTogether) {
   RunRequest request;
   request.folder = kFolder;
   request.order = PageOrder::by_date;
-  request.thumbnails.emplace(ThumbnailTools{host, shrinker});
+  request.thumbnails.emplace(ThumbnailTools{host, shrinker, DecoderSource::shared_libraries});
   request.progress = &host;
   ASSERT_EQ(run(platform, request), kDone);
   EXPECT_THAT(platform.files.at(kPage), HasSubstr(kByDatePageMarker));
