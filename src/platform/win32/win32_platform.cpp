@@ -156,12 +156,14 @@ int Win32Platform::utc_offset_minutes(int64_t utc_seconds) {
   SYSTEMTIME utc, local;
   if (!FileTimeToSystemTime(&as_filetime, &utc)) return 0;
   // The dynamic zone information carries the rules of summer time year by year, where the system
-  // keeps them; the plain call applies this year's rules to every year. The zone is read once.
+  // keeps them; the plain call with no zone applies this year's rules to every year. The zone is read
+  // once. Its rules for the year are taken with GetTimeZoneInformationForYear rather than handed to
+  // SystemTimeToTzSpecificLocalTimeEx, which Wine does not implement (it ends the program).
   static DYNAMIC_TIME_ZONE_INFORMATION zone;
   static const bool dynamic = GetDynamicTimeZoneInformation(&zone) != TIME_ZONE_ID_INVALID;
-  if (!(dynamic && SystemTimeToTzSpecificLocalTimeEx(&zone, &utc, &local)) &&
-      !SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local))
-    return 0;
+  TIME_ZONE_INFORMATION year_rules;
+  const bool has_year_rules = dynamic && GetTimeZoneInformationForYear(utc.wYear, &zone, &year_rules);
+  if (!SystemTimeToTzSpecificLocalTime(has_year_rules ? &year_rules : nullptr, &utc, &local)) return 0;
   FILETIME local_filetime;
   if (!SystemTimeToFileTime(&local, &local_filetime)) return 0;
   const int64_t local_ticks =
