@@ -17,7 +17,7 @@ tavo=$PWD/build/linux/tavo
 
 # One 12-megapixel camera photo with its EXIF date and offset, and one thumbnail younger than it, each
 # hard-linked under every name (ext4 takes 65,000 links to a file, so a second copy of each serves the
-# names beyond): on a warm cache the run reads the same bytes whichever file it opens. Kept under
+# names beyond 50,000, as the two folders share them): on a warm cache the run reads the same bytes whichever file it opens. Kept under
 # bench/out; the same counts give the same folders.
 sources=$PWD/bench/out/by-date-sources
 if [ ! -e "$sources/.complete" ]; then
@@ -40,7 +40,7 @@ make_folder() {  # folder count with-thumbnails
   mkdir -p "$1"
   local i source
   for ((i = 1; i <= $2; ++i)); do
-    source=$sources/; ((i > 60000)) && source=$sources/2-
+    source=$sources/; ((i > 50000)) && source=$sources/2-
     ln "${source}photo.jpg" "$1/IMG_$i.jpg"
     if [ "$3" = yes ]; then ln "${source}photo_t.jpg" "$1/IMG_${i}_t.jpg"; fi
   done
