@@ -16,23 +16,17 @@
 #include <vector>
 
 #include "imaging/capture_time_reader.h"
+#include "platform/posix/file_descriptor.h"
 
 namespace {
 
-// One open file, read with pread; the program's own platform has its own.
+// One open file, read as the program's own platform reads it.
 class PreadFile : public tavo::ByteRange {
  public:
   PreadFile(int descriptor, uint64_t size) : descriptor_(descriptor), size_(size) {}
   uint64_t size() const override { return size_; }
   std::optional<size_t> read_at(uint64_t offset, std::span<std::byte> into) override {
-    size_t done = 0;
-    while (done < into.size()) {
-      const ssize_t got = pread(descriptor_, into.data() + done, into.size() - done, static_cast<off_t>(offset + done));
-      if (got < 0) return std::nullopt;
-      if (got == 0) break;
-      done += static_cast<size_t>(got);
-    }
-    return done;
+    return tavo::read_fully_at(descriptor_, offset, into);
   }
 
  private:

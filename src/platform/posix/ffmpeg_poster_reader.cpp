@@ -112,7 +112,7 @@ int orientation_of(const AVStream* stream) {
   return display_matrix_orientation(std::span<const int32_t, 9>(reinterpret_cast<const int32_t*>(matrix), 9));
 }
 
-// The bytes of the opened file, for reading its boxes before the demuxer does; pread leaves the
+// The bytes of the opened file, for reading its boxes before the demuxer does, without moving the
 // descriptor's position where the demuxer expects it.
 class DescriptorBytes final : public ByteRange {
  public:
@@ -122,15 +122,7 @@ class DescriptorBytes final : public ByteRange {
     return fstat(fd_, &info) == 0 ? uint64_t(info.st_size) : 0;
   }
   std::optional<size_t> read_at(uint64_t offset, std::span<std::byte> into) override {
-    size_t got = 0;
-    while (got < into.size()) {
-      const ssize_t read = pread(fd_, into.data() + got, into.size() - got, off_t(offset + got));
-      if (read < 0 && errno == EINTR) continue;
-      if (read < 0) return std::nullopt;
-      if (read == 0) break;
-      got += size_t(read);
-    }
-    return got;
+    return read_fully_at(fd_, offset, into);
   }
 
  private:

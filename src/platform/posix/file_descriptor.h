@@ -1,6 +1,13 @@
-// An owned POSIX file descriptor, closed when it goes out of scope.
+// An owned POSIX file descriptor, closed when it goes out of scope, and a whole read at an offset.
 #pragma once
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
 #include <utility>
 
 namespace tavo {
@@ -27,5 +34,20 @@ class FileDescriptor {
  private:
   int fd_ = -1;
 };
+
+// Fills into with the file's bytes from offset on, going on after a short or interrupted read; how
+// many it read (fewer only at the end of the file), or nullopt on an error. pread leaves the
+// descriptor's position alone, so a reader that seeks may share the descriptor.
+inline std::optional<size_t> read_fully_at(int fd, uint64_t offset, std::span<std::byte> into) {
+  size_t filled = 0;
+  while (filled < into.size()) {
+    const ssize_t got = pread(fd, into.data() + filled, into.size() - filled, static_cast<off_t>(offset + filled));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return std::nullopt;
+    if (got == 0) break;
+    filled += static_cast<size_t>(got);
+  }
+  return filled;
+}
 
 }  // namespace tavo

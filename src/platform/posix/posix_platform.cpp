@@ -88,16 +88,7 @@ class PosixInputFile final : public InputFile {
 
   uint64_t size() const override { return size_; }
   std::optional<size_t> read_at(uint64_t offset, std::span<std::byte> into) override {
-    size_t filled = 0;
-    while (filled < into.size()) {
-      const ssize_t got =
-          pread(file_.get(), into.data() + filled, into.size() - filled, static_cast<off_t>(offset + filled));
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) return std::nullopt;
-      if (got == 0) break;
-      filled += static_cast<size_t>(got);
-    }
-    return filled;
+    return read_fully_at(file_.get(), offset, into);
   }
   std::optional<int64_t> modified_milliseconds() override { return modified_; }
 
