@@ -42,13 +42,23 @@ setup() {
   # shellcheck source=/dev/null
   . "$IDENTITY"
   # The user's profile as Windows names it, and its folder here.
-  PROFILE=$("$WINE_LOADER" cmd /c echo %USERPROFILE% | tr -d '\r')
-  PROFILE_UNIX=$("$WINE_LOADER" winepath -u "$PROFILE" | tr -d '\r')
+  PROFILE=$(wine_answer cmd /c echo %USERPROFILE%)
+  PROFILE_UNIX=$(wine_answer winepath -u "$PROFILE")
   PROFILE_UNIX=${PROFILE_UNIX%/}
   if [ -z "$PROFILE" ] || [ ! -d "$PROFILE_UNIX" ]; then
     fail "no profile folder: Wine named \"$PROFILE\", at \"$PROFILE_UNIX\""
   fi
   INSTDIR_UNIX=$PROFILE_UNIX/AppData/Local/Programs/$TAVO_PRODUCT_NAME
+  # Its temporary folder, asked once: a snapshot that asked again, and got no answer from a busy
+  # Wine, would list the folder it should leave out and report a change the setup never made.
+  local temp
+  temp=$(wine_answer cmd /c echo %TEMP%)
+  TEMP_UNIX=$(wine_answer winepath -u "$temp")
+  TEMP_UNIX=${TEMP_UNIX%/}
+  if [ -z "$temp" ] || [ ! -d "$TEMP_UNIX" ]; then
+    fail "no temporary folder: Wine named \"$temp\", at \"$TEMP_UNIX\""
+  fi
+  TEMP_UNIX=$(realpath "$TEMP_UNIX")
 }
 
 # A setup of this build's Tavo.exe; with a version, one that claims to be that version, and whose
@@ -77,7 +87,7 @@ run_program() {  # exe argument...
 # The per-user verbs and uninstall entries, read at once: every Wine call costs seconds on a busy machine.
 read_registry() {
   local key
-  for key in "$CLASSES\\Directory" "$UNINSTALL"; do "$WINE_LOADER" reg query "$key" /s; done | tr -d '\r' >"$WORK/run/registry.txt"
+  for key in "$CLASSES\\Directory" "$UNINSTALL"; do wine_answer reg query "$key" /s; done >"$WORK/run/registry.txt"
 }
 
 # One value of a key ("" for its default value, which reg names in the user's language, as
@@ -96,11 +106,9 @@ registry_value() {  # key value|""
 # its temporary folder, where an uninstaller runs from a copy of itself that Windows deletes at the
 # next start) and the keys and values of the per-user classes and uninstall entries.
 snapshot() {
-  local temp
-  temp=$(realpath "$("$WINE_LOADER" winepath -u "$("$WINE_LOADER" cmd /c echo %TEMP% | tr -d '\r')" | tr -d '\r')")
-  find "$(realpath "$WINEPREFIX/drive_c/users")" -path "$temp" -prune -o -print | LC_ALL=C sort
+  find "$(realpath "$WINEPREFIX/drive_c/users")" -path "$TEMP_UNIX" -prune -o -print | LC_ALL=C sort
   local key
-  for key in "$CLASSES" "$UNINSTALL"; do "$WINE_LOADER" reg query "$key" /s | tr -d '\r' | grep -v '^$' || true; done
+  for key in "$CLASSES" "$UNINSTALL"; do wine_answer reg query "$key" /s | grep -v '^$' || true; done
 }
 
 # The snapshot, and the bytes of every file in the install folder and in the given folders.

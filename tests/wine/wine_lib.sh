@@ -165,6 +165,23 @@ stop_all() {
   if [ -n "${WORK:-}" ]; then rm -rf "$WORK"; fi
 }
 
+# What a Wine console program that always prints something (cmd's echo, reg's query, winepath)
+# printed, without carriage returns. On a busy machine Wine now and then ends such a call with
+# nothing printed and exit code 0, and a test would take the empty answer for the program's own; it
+# is asked again, and the test fails only when three calls in a row say nothing.
+wine_answer() {  # program argument...
+  local output try
+  for try in 1 2 3; do
+    output=$("$WINE_LOADER" "$@" 2>/dev/null | tr -d '\r') || true
+    if [ -n "$output" ]; then
+      printf '%s\n' "$output"
+      return 0
+    fi
+    echo "note: wine $* printed nothing (call $try of 3)" >&2
+  done
+  fail "wine $* printed nothing three times"
+}
+
 # Wine's reg with these arguments. reg writes why it failed to its standard output, so that output
 # is kept for the failure instead of being thrown away with the success message.
 wine_reg() {  # argument...
