@@ -34,16 +34,20 @@ if [ ! -e "$sources/.complete" ]; then
   for file in photo.jpg photo_t.jpg; do cp -p "$sources/$file" "$sources/2-$file"; done
   touch "$sources/.complete"
 fi
+# Links the names in one Python process: a forked `ln` for each of 100,000 names took minutes.
 make_folder() {  # folder count with-thumbnails
   [ -e "$1/.complete" ] && return
   rm -rf "$1"
   mkdir -p "$1"
-  local i source
-  for ((i = 1; i <= $2; ++i)); do
-    source=$sources/; ((i > 50000)) && source=$sources/2-
-    ln "${source}photo.jpg" "$1/IMG_$i.jpg"
-    if [ "$3" = yes ]; then ln "${source}photo_t.jpg" "$1/IMG_${i}_t.jpg"; fi
-  done
+  /usr/bin/python3 - "$sources" "$@" <<'PY'
+import os, sys
+sources, folder, count, with_thumbnails = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4] == "yes"
+for i in range(1, count + 1):
+    source = os.path.join(sources, "2-" if i > 50000 else "")
+    os.link(source + "photo.jpg", f"{folder}/IMG_{i}.jpg")
+    if with_thumbnails:
+        os.link(source + "photo_t.jpg", f"{folder}/IMG_{i}_t.jpg")
+PY
   touch "$1/.complete"
 }
 folder=$PWD/bench/out/by-date-$count

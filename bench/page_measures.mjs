@@ -71,10 +71,14 @@ export async function cpuShare(engine, seconds) {
   return (cpuSeconds(processTree(engine.processRoots)) - before) / seconds;
 }
 
-// Waits until the engine has done what the load started (WebKit lays out a big page and decodes
-// its pictures for some seconds after the load handler), at most 20 s, then measures it idle.
+// Waits until the engine has done what the load started, at most 30 s, then measures it idle. The
+// engine counts as done after three quiet seconds in a row: WebKitGTK lays out a big page and decodes
+// its pictures for some seconds after the load handler, and about a second after the first screen
+// of any page, by name or by date, its compositor draws for three to four seconds at more than a
+// core (the software renderer's threads), a burst that a single quiet second before it let into
+// the idle measure.
 export async function idleShare(engine) {
-  for (let waited = 0; waited < 20 && (await cpuShare(engine, 1)) > 0.05; waited++);
+  for (let waited = 0, quiet = 0; waited < 30 && quiet < 3; waited++) quiet = (await cpuShare(engine, 1)) > 0.05 ? 0 : quiet + 1;
   return cpuShare(engine, idleSeconds);
 }
 

@@ -211,7 +211,7 @@ make_pictures() {  # dir
 
 # Runs one command line on a folder of pictures as Explorer would and checks what it made there:
 # the page, and the thumbnails when asked for.
-run_on_pictures() {  # command-line folder thumbnails:yes|no
+run_on_pictures() {  # command-line folder thumbnails:yes|no [by-date]
   make_pictures "$2"
   echo "starting: $1"
   launch "$1"
@@ -223,7 +223,13 @@ run_on_pictures() {  # command-line folder thumbnails:yes|no
   else
     expect_entries "$2" green.jpg Straße.jpg "$PAGE" _create-Thumbnails.cmd
   fi
-  grep -qF 'Straße.jpg' "$2/$PAGE" || fail "the page of $2 does not show Straße.jpg"
+  # The page made by date holds its roll as records of percent-encoded addresses.
+  local order='<meta name="order" content="by-date">' name=Straße.jpg
+  if [ "${4:-}" = by-date ]; then
+    grep -qF "$order" "$2/$PAGE" || fail "the page of $2 is not ordered by date"
+    name=Stra%C3%9Fe.jpg
+  fi
+  grep -qF "$name" "$2/$PAGE" || fail "the page of $2 does not show Straße.jpg"
 }
 
 expect_equal() {  # what actual expected
@@ -267,17 +273,17 @@ case_install_use_uninstall() {
   # The eight verbs, each with its exact command: on a folder with a name beyond ASCII (%1), and on
   # the background of a drive's root (%V), which Explorer passes as E:\. The one for all subfolders
   # is started by case_subfolders_verb.
-  local folder="$WORK/Urlaub Ωmega 東京" drive=$WORK/drive verb class text arguments command filled
+  local folder="$WORK/Urlaub Ωmega 東京" drive=$WORK/drive verb class text arguments thumbnails order command filled
   ln -sfn "$drive" "$WINEPREFIX/dosdevices/e:"
   for verb in 'Directory:Tavo.MakePage:Make gallery page:"%1":no' \
               'Directory:Tavo.MakePageWithThumbnails:Make gallery page with thumbnails:--thumbnails "%1":yes' \
               'Directory:Tavo.MakePagesForSubfolders:Make gallery pages for all subfolders:--subfolders --thumbnails "%1":' \
               'Directory\Background:Tavo.MakePage:Make gallery page:"%V":no' \
               'Directory\Background:Tavo.MakePageWithThumbnails:Make gallery page with thumbnails:--thumbnails "%V":yes' \
-              'Directory:Tavo.MakePageByDate:Make gallery page by date:--by-date --thumbnails "%1":' \
+              'Directory:Tavo.MakePageByDate:Make gallery page by date:--by-date --thumbnails "%1":yes:by-date' \
               'Directory:Tavo.MakePagesForSubfoldersByDate:Make gallery pages for all subfolders by date:--subfolders --by-date --thumbnails "%1":' \
-              'Directory\Background:Tavo.MakePageByDate:Make gallery page by date:--by-date --thumbnails "%V":'; do
-    IFS=: read -r class key text arguments thumbnails <<<"$verb"
+              'Directory\Background:Tavo.MakePageByDate:Make gallery page by date:--by-date --thumbnails "%V":yes:by-date'; do
+    IFS=: read -r class key text arguments thumbnails order <<<"$verb"
     key="$CLASSES\\$class\\shell\\$key"
     expect_equal "the text of $key" "$(registry_value "$key" "")" "$text"
     expect_equal "the icon of $key" "$(registry_value "$key" Icon)" "$exe,0"
@@ -288,11 +294,11 @@ case_install_use_uninstall() {
     elif [ "$class" = Directory ]; then
       [[ $command == *%1* ]] || fail "$key's command has no %1: $command"
       filled=${command//%1/$(windows_path "$folder")}
-      run_on_pictures "$filled" "$folder" "$thumbnails"
+      run_on_pictures "$filled" "$folder" "$thumbnails" "$order"
     else
       [[ $command == *%V* ]] || fail "$key's command has no %V: $command"
       filled=${command//%V/E:\\}
-      run_on_pictures "$filled" "$drive" "$thumbnails"
+      run_on_pictures "$filled" "$drive" "$thumbnails" "$order"
     fi
   done
 
