@@ -88,11 +88,14 @@ try {
         await engine.close();
       }
     };
+    // A blank page tells the engine's own idle and how long the driver takes to open any page: its
+    // round trips are part of the first screen measured from the driver.
     blanks.push({
       engine: engineName,
-      idle: (await fresh(async (engine) => {
+      ...(await fresh(async (engine) => {
+        const start = Date.now();
         await engine.page.open('data:text/html,<span id=menge>0</span>', { allLoad: false });
-        return idleShare(engine);
+        return { open: Date.now() - start, idle: await idleShare(engine) };
       })),
     });
     const byDate = [];
@@ -121,7 +124,8 @@ const metrics = [
 console.log(`${[...versions].join(', ')}; 1280 x 800 windows on Xvfb; ${count.toLocaleString('en')} items over ${dayCount} days ` +
   `(page by date ${mb(sizes.byDate)}, by name ${mb(sizes.byName)}); best of ${rounds} round(s); per round the median of ${keyRuns} ` +
   'ArrowRight presses and one search (key event to the next frame); CPU and memory of the browser\'s processes and the display server');
-console.log(`CPU of each browser idle on a blank page: ${blanks.map(({ engine, idle }) => `${engine} ${pct(idle)}`).join(', ')}`);
+console.log(`Each browser on a blank page: CPU idle ${blanks.map(({ engine, idle }) => `${engine} ${pct(idle)}`).join(', ')}; ` +
+  `opened by the driver in ${blanks.map(({ engine, open }) => `${engine} ${ms(open)}`).join(', ')}`);
 const load = (averages) => averages.map((v) => v.toFixed(2)).join(' ');
 console.log(`Load average (1, 5, 15 min) before and after: ${load(loadBefore)} / ${load(loadavg())}`);
 console.log();

@@ -5,6 +5,8 @@
 # A test that waits for a window, a browser or a timer must pass every run. The load is one busy
 # loop per core (stress-ng --cpu when installed, else yes); a run's failed tests and their output are
 # kept in build/PRESET/stress/LABEL-RUN.log. The exit code is 0 only when every run passed.
+# EXCLUDE=REGEX leaves out the tests whose names match: EXCLUDE='^release\.signed$' runs the wine
+# label without the signed release, whose clones take two release builds (some ten minutes under load).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -38,7 +40,7 @@ started=$SECONDS
 for ((run = 1; run <= runs; run++)); do
   run_started=$SECONDS
   log=$logs/$label-$run.log
-  if ctest --test-dir "build/$preset" -L "^$label\$" --no-tests=error --output-on-failure >"$log" 2>&1; then
+  if ctest --test-dir "build/$preset" -L "^$label\$" ${EXCLUDE:+-E "$EXCLUDE"} --no-tests=error --output-on-failure >"$log" 2>&1; then
     passed=$((passed + 1))
     verdict=passed
     # A skipped test passes in CTest's count; say so, since it did not test anything.
@@ -50,5 +52,5 @@ for ((run = 1; run <= runs; run++)); do
   fi
   echo "run $run of $runs: $verdict in $((SECONDS - run_started)) s"
 done
-echo "$label: $passed of $runs runs passed under load ($cores busy loops), $((SECONDS - started)) s in all"
+echo "$label${EXCLUDE:+ without $EXCLUDE}: $passed of $runs runs passed under load ($cores busy loops), $((SECONDS - started)) s in all"
 [ "$passed" -eq "$runs" ]

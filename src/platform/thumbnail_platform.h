@@ -40,6 +40,10 @@ inline constexpr double kVideoTimeLimitSeconds = 30.0;
 // than a phone's 4K clip. One such frame takes 64 MB as 8-bit colour, and a decoder holds a few; a
 // clip that declares more fails with its size as the reason.
 inline constexpr int64_t kMaxVideoFramePixels = int64_t{4096} * 4096;
+// The reason given for a clip whose frames have more than kMaxVideoFramePixels.
+inline std::string video_too_large_reason(int width, int height) {
+  return "the video's " + std::to_string(width) + "x" + std::to_string(height) + " pixels are more than a poster is taken from";
+}
 
 // What a job makes of its file.
 enum class StandIn {

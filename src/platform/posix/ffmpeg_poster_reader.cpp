@@ -351,8 +351,7 @@ class FfmpegPosterReader final : public PosterReader {
     return status == AVERROR_EXIT && deadline.passed() ? timed_out() : failed(av_error_text(status));
   }
   static PosterFrame too_large(int width, int height) {
-    return failed("the video's " + std::to_string(width) + "x" + std::to_string(height) +
-                  " pixels are more than a poster is taken from");
+    return failed(video_too_large_reason(width, height));
   }
   static PosterFrame timed_out() {
     return failed("no frame within " + std::to_string(int(kVideoTimeLimitSeconds)) + " seconds");

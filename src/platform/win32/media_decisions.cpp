@@ -71,11 +71,6 @@ std::string video_decoder_stuck_reason() {
   return "the video's decoder still hangs on earlier clips, so this one is not tried";
 }
 
-std::string video_too_large_reason(int width, int height) {
-  return "the video's " + std::to_string(width) + "x" + std::to_string(height) +
-         " pixels are more than a poster is taken from";
-}
-
 bool is_hevc_fourcc(uint32_t code) {
   return code == fourcc("HEVC") || code == fourcc("HEVS") || code == fourcc("hvc1") || code == fourcc("hev1") ||
          code == fourcc("H265") || code == fourcc("h265");

@@ -51,9 +51,6 @@ std::string video_time_limit_reason(double seconds);
 // The reason given for a clip not tried while the decoder still hangs on earlier clips.
 std::string video_decoder_stuck_reason();
 
-// The reason given for a clip whose frames have more than kMaxVideoFramePixels.
-std::string video_too_large_reason(int width, int height);
-
 // The EXIF orientation (see turned_upright) that shows a frame upright, from Media Foundation's
 // rotation of the video: the degrees counter-clockwise by which the stored frames are turned. A
 // value other than 0, 90, 180 or 270 leaves the frame as stored.
