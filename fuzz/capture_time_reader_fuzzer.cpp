@@ -7,30 +7,14 @@
 #include <cstdint>
 #include <string_view>
 
-#include "imaging/byte_range_reading.h"
+#include "counting_range.h"
 #include "imaging/capture_time_reader.h"
 #include "oracles.h"
 
 namespace {
 
 using tavo::fuzz::check;
-
-// Counts the reads and the bytes read of the bytes underneath.
-class CountingRange : public tavo::ByteRange {
- public:
-  explicit CountingRange(std::string_view bytes) : memory_(bytes) {}
-  uint64_t size() const override { return memory_.size(); }
-  std::optional<size_t> read_at(uint64_t offset, std::span<std::byte> into) override {
-    ++reads;
-    const auto count = memory_.read_at(offset, into);
-    bytes += count.value_or(0);
-    return count;
-  }
-  uint64_t reads = 0, bytes = 0;
-
- private:
-  tavo::MemoryByteRange memory_;
-};
+using tavo::fuzz::CountingRange;
 
 int64_t seconds_of(int year, unsigned month, unsigned day) {
   using namespace std::chrono;
