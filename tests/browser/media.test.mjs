@@ -192,10 +192,13 @@ describe('a phone folder made into a page by tavo', () => {
   });
 
   // The layer's video, decoded and standing at the poster's time (1 s into the clip).
+  // Until it is there, the video's state, which a timeout then names.
   const atPosterFrame = () =>
     page.waitFor(() => {
-      const v = document.querySelector('#zoom video');
-      return v.videoWidth > 0 && v.readyState >= 2 && !v.seeking && Math.abs(v.currentTime - 1) < 0.05;
+      const videos = document.querySelectorAll('#zoom video'), v = videos[0];
+      return (v.videoWidth > 0 && v.readyState >= 2 && !v.seeking && Math.abs(v.currentTime - 1) < 0.05) ||
+        JSON.stringify({ videos: videos.length, width: v.videoWidth, readyState: v.readyState, seeking: v.seeking, time: v.currentTime,
+          duration: v.duration, paused: v.paused, played: v.played.length, error: v.error && v.error.code });
     }, null, 90_000);
   const playedFrom = () => page.run(() => document.querySelector('#zoom video').played.start(0));
 
